@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tf {
+
+struct Color3B {
+    uint8_t r = 255, g = 255, b = 255;
+
+    constexpr Color3B() = default;
+    constexpr Color3B(uint8_t r_, uint8_t g_, uint8_t b_) : r(r_), g(g_), b(b_) {}
+    constexpr bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
+
+    static const Color3B WHITE, BLACK, RED, GREEN, BLUE, YELLOW, ORANGE, GRAY, MAGENTA;
+};
+
+inline constexpr Color3B Color3B::WHITE{255, 255, 255};
+inline constexpr Color3B Color3B::BLACK{0, 0, 0};
+inline constexpr Color3B Color3B::RED{255, 0, 0};
+inline constexpr Color3B Color3B::GREEN{0, 255, 0};
+inline constexpr Color3B Color3B::BLUE{0, 0, 255};
+inline constexpr Color3B Color3B::YELLOW{255, 255, 0};
+inline constexpr Color3B Color3B::ORANGE{255, 127, 0};
+inline constexpr Color3B Color3B::GRAY{166, 166, 166};
+inline constexpr Color3B Color3B::MAGENTA{255, 0, 255};
+
+struct Color4B {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+
+    constexpr Color4B() = default;
+    constexpr Color4B(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color4B(const Color3B& c, uint8_t a_ = 255) : r(c.r), g(c.g), b(c.b), a(a_) {}
+    constexpr bool operator==(const Color4B& o) const {
+        return r == o.r && g == o.g && b == o.b && a == o.a;
+    }
+
+    static const Color4B WHITE, BLACK, TRANSPARENT;
+};
+
+inline constexpr Color4B Color4B::WHITE{255, 255, 255, 255};
+inline constexpr Color4B Color4B::BLACK{0, 0, 0, 255};
+inline constexpr Color4B Color4B::TRANSPARENT{0, 0, 0, 0};
+
+// Floating colour in 0..1, used where colours are interpolated (particles, tints).
+struct Color4F {
+    float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
+
+    constexpr Color4F() = default;
+    constexpr Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr explicit Color4F(const Color4B& c)
+        : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(c.a / 255.f) {}
+    constexpr Color4B toColor4B() const {
+        auto q = [](float v) {
+            return static_cast<uint8_t>(v <= 0.f ? 0 : v >= 1.f ? 255 : v * 255.f + 0.5f);
+        };
+        return {q(r), q(g), q(b), q(a)};
+    }
+};
+
+}  // namespace tf
