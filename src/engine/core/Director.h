@@ -24,6 +24,8 @@ public:
     static Director* getInstance();
     // Tears the running state down (scenes, timers, listeners) so tests can start afresh.
     static void destroyInstance();
+    // True while an instance exists; lets objects outliving the Director skip their cleanup.
+    static bool hasInstance();
 
     // --- screen ----------------------------------------------------------------------------------
     // Fixed-width policy: the design width always fills the frame and the visible height
@@ -77,12 +79,14 @@ private:
     Director();
     ~Director();
     void setNextScene();
+    float nextDeltaTime();
+    void tearDownScenes();
 
     Size m_frameSize{480.f, 800.f};
     float m_designWidth = 480.f;
     Renderer* m_renderer = nullptr;
     std::vector<RefPtr<Scene>> m_sceneStack;
-    Scene* m_runningScene = nullptr;
+    RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;
     bool m_sendCleanupToScene = false;
     bool m_ended = false;

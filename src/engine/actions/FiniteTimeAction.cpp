@@ -1,0 +1,12 @@
+#include "engine/actions/FiniteTimeAction.h"
+
+#include "engine/core/Log.h"
+
+namespace tf {
+
+FiniteTimeAction* FiniteTimeAction::reverse() const {
+    log("this action has no reverse");
+    return nullptr;
+}
+
+}  // namespace tf

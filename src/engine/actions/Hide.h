@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/actions/ActionInstant.h"
+
+namespace tf {
+
+// Makes the target invisible.
+class Hide : public ActionInstant {
+public:
+    static Hide* create();
+
+    Hide* clone() const override;
+    ActionInstant* reverse() const override;
+    void update(float t) override;
+};
+
+}  // namespace tf

@@ -1,0 +1,21 @@
+#include "engine/actions/Show.h"
+
+#include "engine/actions/Hide.h"
+#include "engine/scene/Node.h"
+
+namespace tf {
+
+Show* Show::create() {
+    auto* action = new Show();
+    action->autorelease();
+    return action;
+}
+
+Show* Show::clone() const { return create(); }
+ActionInstant* Show::reverse() const { return Hide::create(); }
+
+void Show::update(float) {
+    if (m_target) m_target->setVisible(true);
+}
+
+}  // namespace tf
