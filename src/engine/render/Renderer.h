@@ -2,18 +2,21 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/RefPtr.h"
+#include "engine/render/Texture2D.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace tf {
-
-class Texture2D;
 
 // One corner of a triangle: world position in design points, colour (tint and opacity, not
 // premultiplied) and texture coordinate in 0..1.
@@ -25,15 +28,48 @@ struct Vertex {
 
 enum class BlendMode { Normal, Additive };
 
+// What an offscreen layer records (see beginLayer).
+enum class LayerMode {
+    // The drawn pixels themselves, alpha included.
+    Pixels,
+    // Only where something was drawn: every triangle lands as opaque white, textures and
+    // colours ignored. A stencil drawn this way masks by its shape, not by its pixels' alpha.
+    Coverage,
+};
+
 // Draws triangles through SDL_RenderGeometry. It maps design points (origin bottom-left, y up)
 // to output pixels (origin top-left), batches consecutive triangles that share a texture and a
 // blend mode into one call, and keeps a stack of clip rectangles.
+//
+// Masking (what a clipping node is built on). SDL's software renderer has neither a stencil
+// buffer nor custom blend factors, so masks are composed from offscreen layers:
+//
+//     if (renderer.beginLayer(LayerMode::Coverage)) {   // or Pixels to test the stencil's alpha
+//         stencil->visit(renderer, transform);
+//         RefPtr<Texture2D> mask = renderer.endLayer();
+//         renderer.beginLayer();
+//         ...visit the clipped children...
+//         RefPtr<Texture2D> content = renderer.endLayer();
+//         renderer.drawLayerMasked(content, mask, alphaThreshold, inverted);
+//     }
+//
+// * A layer is a transparent picture the size of the output; everything drawn between
+//   beginLayer() and endLayer() goes into it instead of into the frame (or the enclosing layer:
+//   layers nest). The clip rectangles in force still apply inside a layer.
+// * endLayer() hands the picture back; keep it only as long as needed: layer pictures are
+//   recycled once nobody holds them any more.
+// * drawLayerMasked() composes on the CPU (read back, mask, upload), so it costs a few
+//   milliseconds per call at 480 x 800: fine for the odd clipping node, not for hundreds.
+// * Additive drawing inside a Pixels layer only brightens what is already there: added light
+//   over a transparent layer pixel stays invisible, as it has no alpha of its own.
 class Renderer {
-public:
+  public:
     // Software renderer drawing into an offscreen surface: the headless runner and the tests.
     static std::unique_ptr<Renderer> createOffscreen(int widthPixels, int heightPixels);
     // The window's renderer: accelerated when available, else software.
     static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
+    // Textures made for this renderer outlive it only as empty shells (they draw nothing); the
+    // texture, sprite-frame and animation caches drop what refers to them.
     virtual ~Renderer();
 
     // Design size that the output maps to (480 x H under the fixed-width policy).
@@ -58,20 +94,81 @@ public:
     void flush();
     void endFrame();
 
-    // Saves what the last frame drew as a PNG file. False (and one log line) on failure.
+    // --- offscreen layers (masking) -----------------------------------------------------------
+    // Redirects drawing into a fresh transparent layer. False (one log line) when the layer
+    // could not be made; nothing is redirected then and endLayer() must not be called.
+    bool beginLayer(LayerMode mode = LayerMode::Pixels);
+    // Ends the innermost layer and returns its picture; drawing goes back to where it went
+    // before beginLayer().
+    RefPtr<Texture2D> endLayer();
+    // Draws `content` (a layer picture) over the current target, keeping only the pixels where
+    // `mask` (a layer picture of the same size) lets it through: a mask pixel lets through when
+    // its alpha, taken as 0..1, is above `alphaThreshold`; a threshold of 1 or more means any
+    // mask pixel with alpha above 0. `inverted` keeps the content exactly where the mask does
+    // not let through. Normal blending; the clip rectangles in force apply.
+    void drawLayerMasked(Texture2D* content, Texture2D* mask, float alphaThreshold, bool inverted);
+    int getLayerDepth() const { return static_cast<int>(m_layerStack.size()); }
+
+    // Saves what the last frame drew as a PNG file. False (and one log line) on failure. A
+    // window's renderer must be asked before endFrame() presents the frame.
     bool saveScreenshot(const std::string& pngPath);
     // Copy of the last frame's pixels as a 32-bit RGBA surface; the caller frees it.
     SDL_Surface* readPixels();
+    // Copy of a texture's pixels as a 32-bit RGBA surface (the caller frees it), or nullptr.
+    SDL_Surface* readTexturePixels(Texture2D* texture);
 
     SDL_Renderer* getSDLRenderer() const { return m_sdlRenderer; }
     int getDrawCallCount() const { return m_drawCalls; }
 
-protected:
-    Renderer() = default;
+  protected:
+    Renderer();
 
     SDL_Renderer* m_sdlRenderer = nullptr;
     Size m_designSize{480.f, 800.f};
     int m_drawCalls = 0;
+
+  private:
+    friend class Texture2D;
+
+    struct ClipRect {
+        int x, y, w, h;
+    };
+    struct Layer {
+        RefPtr<Texture2D> texture;
+        LayerMode mode;
+    };
+
+    bool initOffscreen(int widthPixels, int heightPixels);
+    void makeWhiteTexture();
+    SDL_Texture* makeTargetTexture(int widthPixels, int heightPixels);
+    SDL_Texture* currentTarget() const;
+    // Points SDL at `target` and restores the clip rectangle, which SDL resets per target.
+    void setTarget(SDL_Texture* target);
+    void applyClip();
+    void registerTexture(Texture2D* texture) { m_liveTextures.insert(texture); }
+    void unregisterTexture(Texture2D* texture) { m_liveTextures.erase(texture); }
+    // Reads a target texture's pixels as RGBA32 into `out` (width * height words).
+    bool readTarget(SDL_Texture* target, std::vector<uint32_t>& out);
+
+    SDL_Surface* m_baseSurface = nullptr;   // offscreen only: SDL needs a surface to start with
+    SDL_Texture* m_outputTarget = nullptr;  // offscreen only: the frame itself
+    SDL_Window* m_window = nullptr;
+    int m_outputWidth = 0;
+    int m_outputHeight = 0;
+    float m_scaleX = 1.f;
+    float m_scaleY = 1.f;
+
+    std::vector<SDL_Vertex> m_vertices;
+    std::vector<int> m_indices;
+    Texture2D* m_batchTexture = nullptr;
+    BlendMode m_batchBlend = BlendMode::Normal;
+
+    std::vector<ClipRect> m_clipStack;
+    std::vector<Layer> m_layerStack;
+    std::vector<RefPtr<Texture2D>> m_layerPool;
+    SDL_Texture* m_composeTexture = nullptr;  // upload target of drawLayerMasked
+    RefPtr<Texture2D> m_white;                // stands in for "no texture" in additive batches
+    std::unordered_set<Texture2D*> m_liveTextures;
 };
 
 }  // namespace tf

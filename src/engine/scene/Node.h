@@ -220,6 +220,9 @@ protected:
     std::vector<Node*> m_children;
     bool m_reorderDirty = false;
     bool m_running = false;
+    // Set between onEnterTransitionDidFinish and the next onEnter, so that children added
+    // while their parent enters get the call once.
+    bool m_transitionFinished = false;
 };
 
 }  // namespace tf

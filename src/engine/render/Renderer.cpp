@@ -1,0 +1,455 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+
+namespace tf {
+
+namespace {
+
+SDL_BlendMode toSDL(BlendMode blend) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::createOffscreen(int widthPixels, int heightPixels) {
+    std::unique_ptr<Renderer> renderer(new Renderer());
+    if (!renderer->initOffscreen(widthPixels, heightPixels)) return nullptr;
+    return renderer;
+}
+
+bool Renderer::initOffscreen(int widthPixels, int heightPixels) {
+    // The software renderer needs a surface to be born with; the frame itself is a target
+    // texture, so a new frame size is a new target and every texture made so far stays valid.
+    m_baseSurface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!m_baseSurface) {
+        log("renderer: no offscreen surface: %s", SDL_GetError());
+        return false;
+    }
+    m_sdlRenderer = SDL_CreateSoftwareRenderer(m_baseSurface);
+    if (!m_sdlRenderer) {
+        log("renderer: no software renderer: %s", SDL_GetError());
+        return false;
+    }
+    makeWhiteTexture();
+    resizeOutput(widthPixels, heightPixels);
+    return m_outputTarget != nullptr;
+}
+
+std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
+    // Layers need target textures, so only renderers that offer them will do.
+    SDL_Renderer* sdl =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl) {
+        log("renderer: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!sdl) {
+        log("renderer: no renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> renderer(new Renderer());
+    renderer->m_sdlRenderer = sdl;
+    renderer->m_window = window;
+    renderer->makeWhiteTexture();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    renderer->resizeOutput(w, h);
+    return renderer;
+}
+
+Renderer::~Renderer() {
+    // Cached pictures made by this renderer die with it.
+    if (TextureCache::hasInstance()) TextureCache::getInstance()->removeTexturesOf(this);
+    if (SpriteFrameCache::hasInstance())
+        SpriteFrameCache::getInstance()->removeSpriteFramesOf(this);
+    if (AnimationCache::hasInstance()) AnimationCache::getInstance()->removeAnimationsOf(this);
+    m_layerStack.clear();
+    m_layerPool.clear();
+    m_white = nullptr;
+    // SDL frees every texture with the renderer; whoever still holds one keeps an empty shell.
+    for (Texture2D* texture : m_liveTextures) {
+        texture->m_texture = nullptr;
+        texture->m_renderer = nullptr;
+    }
+    if (m_sdlRenderer) SDL_DestroyRenderer(m_sdlRenderer);
+    if (m_baseSurface) SDL_FreeSurface(m_baseSurface);
+}
+
+void Renderer::setDesignSize(const Size& design) {
+    flush();
+    m_designSize = design;
+    resizeOutput(m_outputWidth, m_outputHeight);
+}
+
+int Renderer::getOutputWidth() const {
+    return m_outputWidth;
+}
+
+int Renderer::getOutputHeight() const {
+    return m_outputHeight;
+}
+
+void Renderer::resizeOutput(int widthPixels, int heightPixels) {
+    flush();
+    widthPixels = std::max(widthPixels, 1);
+    heightPixels = std::max(heightPixels, 1);
+    if (m_window) {
+        // A window's renderer draws at the window's own pixel size.
+        SDL_GetRendererOutputSize(m_sdlRenderer, &widthPixels, &heightPixels);
+    } else if (m_sdlRenderer && (!m_outputTarget || widthPixels != m_outputWidth ||
+                                 heightPixels != m_outputHeight)) {
+        SDL_Texture* target = makeTargetTexture(widthPixels, heightPixels);
+        if (!target) return;
+        if (m_outputTarget) SDL_DestroyTexture(m_outputTarget);
+        m_outputTarget = target;
+    }
+    if (widthPixels != m_outputWidth || heightPixels != m_outputHeight) {
+        // Layers are output-sized.
+        m_layerPool.clear();
+        if (m_composeTexture) SDL_DestroyTexture(m_composeTexture);
+        m_composeTexture = nullptr;
+    }
+    m_outputWidth = widthPixels;
+    m_outputHeight = heightPixels;
+    m_scaleX = m_outputWidth / std::max(m_designSize.width, 1.f);
+    m_scaleY = m_outputHeight / std::max(m_designSize.height, 1.f);
+    if (m_layerStack.empty()) setTarget(m_outputTarget);
+}
+
+void Renderer::makeWhiteTexture() {
+    SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!pixel) return;
+    SDL_FillRect(pixel, nullptr, 0xffffffffu);
+    m_white = Texture2D::createWithSurface(*this, pixel, "");
+    SDL_FreeSurface(pixel);
+}
+
+SDL_Texture* Renderer::makeTargetTexture(int widthPixels, int heightPixels) {
+    SDL_Texture* texture = SDL_CreateTexture(m_sdlRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_TARGET, widthPixels, heightPixels);
+    if (!texture) {
+        log("renderer: no %dx%d target texture: %s", widthPixels, heightPixels, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+SDL_Texture* Renderer::currentTarget() const {
+    return m_layerStack.empty() ? m_outputTarget : m_layerStack.back().texture->m_texture;
+}
+
+void Renderer::setTarget(SDL_Texture* target) {
+    SDL_SetRenderTarget(m_sdlRenderer, target);
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    if (m_clipStack.empty()) {
+        SDL_RenderSetClipRect(m_sdlRenderer, nullptr);
+        return;
+    }
+    const ClipRect& c = m_clipStack.back();
+    if (c.w <= 0 || c.h <= 0) {
+        // SDL reads an empty rectangle as "no clipping"; a one-pixel rectangle outside the
+        // output clips everything away instead.
+        SDL_Rect nothing{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(m_sdlRenderer, &nothing);
+        return;
+    }
+    SDL_Rect r{c.x, c.y, c.w, c.h};
+    SDL_RenderSetClipRect(m_sdlRenderer, &r);
+}
+
+void Renderer::beginFrame(const Color4B& clearColor) {
+    m_drawCalls = 0;
+    m_vertices.clear();
+    m_indices.clear();
+    m_batchTexture = nullptr;
+    m_clipStack.clear();
+    m_layerStack.clear();
+    setTarget(m_outputTarget);
+    SDL_SetRenderDrawColor(m_sdlRenderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderClear(m_sdlRenderer);
+}
+
+void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
+                             const int* indices, int indexCount, BlendMode blend) {
+    if (vertexCount <= 0 || indexCount <= 0) return;
+    bool coverage = !m_layerStack.empty() && m_layerStack.back().mode == LayerMode::Coverage;
+    if (coverage) {
+        texture = nullptr;
+        blend = BlendMode::Normal;
+    }
+    // A texture whose renderer is gone draws nothing rather than something wrong.
+    if (texture && !texture->m_texture) return;
+    // SDL's software renderer draws untextured rectangles with normal blending whatever the
+    // blend mode asks; a white texture takes the textured path, which adds as it should.
+    const bool whiteStandIn = !texture && blend == BlendMode::Additive && m_white;
+    if (whiteStandIn) texture = m_white.get();
+    if (texture != m_batchTexture || blend != m_batchBlend) {
+        flush();
+        m_batchTexture = texture;
+        m_batchBlend = blend;
+    }
+    const int base = static_cast<int>(m_vertices.size());
+    const float outH = static_cast<float>(m_outputHeight);
+    m_vertices.resize(base + vertexCount);
+    SDL_Vertex* out = m_vertices.data() + base;
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        out[i].position.x = v.position.x * m_scaleX;
+        out[i].position.y = outH - v.position.y * m_scaleY;
+        out[i].color = coverage ? SDL_Color{255, 255, 255, 255}
+                                : SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        if (whiteStandIn) {
+            // Coordinates that follow the positions: equal ones make SDL take a solid-colour
+            // shortcut that again ignores the blend mode.
+            out[i].tex_coord.x = std::clamp(out[i].position.x / m_outputWidth, 0.f, 1.f);
+            out[i].tex_coord.y = std::clamp(out[i].position.y / outH, 0.f, 1.f);
+        } else {
+            out[i].tex_coord.x = v.texCoord.x;
+            out[i].tex_coord.y = v.texCoord.y;
+        }
+    }
+    const size_t firstIndex = m_indices.size();
+    m_indices.resize(firstIndex + indexCount);
+    int* outIndex = m_indices.data() + firstIndex;
+    for (int i = 0; i < indexCount; ++i) {
+        // An index outside the given vertices would make SDL read past them.
+        int index = indices[i];
+        outIndex[i] = base + (index >= 0 && index < vertexCount ? index : 0);
+    }
+}
+
+void Renderer::drawQuad(Texture2D* texture, const Vertex corners[4], BlendMode blend) {
+    static constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+    drawTriangles(texture, corners, 4, kQuadIndices, 6, blend);
+}
+
+void Renderer::pushClipRect(const Rect& worldRect) {
+    flush();
+    int x0 = static_cast<int>(std::lround(worldRect.getMinX() * m_scaleX));
+    int x1 = static_cast<int>(std::lround(worldRect.getMaxX() * m_scaleX));
+    int y0 = static_cast<int>(std::lround(m_outputHeight - worldRect.getMaxY() * m_scaleY));
+    int y1 = static_cast<int>(std::lround(m_outputHeight - worldRect.getMinY() * m_scaleY));
+    if (!m_clipStack.empty()) {
+        const ClipRect& below = m_clipStack.back();
+        x0 = std::max(x0, below.x);
+        y0 = std::max(y0, below.y);
+        x1 = std::min(x1, below.x + below.w);
+        y1 = std::min(y1, below.y + below.h);
+    }
+    m_clipStack.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyClip();
+}
+
+void Renderer::popClipRect() {
+    if (m_clipStack.empty()) {
+        log("renderer: popClipRect without a pushed rectangle");
+        return;
+    }
+    flush();
+    m_clipStack.pop_back();
+    applyClip();
+}
+
+void Renderer::flush() {
+    if (m_indices.empty()) return;
+    SDL_BlendMode mode = toSDL(m_batchBlend);
+    SDL_Texture* texture = m_batchTexture ? m_batchTexture->m_texture : nullptr;
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(m_sdlRenderer, mode);
+    }
+    SDL_RenderGeometry(m_sdlRenderer, texture, m_vertices.data(),
+                       static_cast<int>(m_vertices.size()), m_indices.data(),
+                       static_cast<int>(m_indices.size()));
+    ++m_drawCalls;
+    m_vertices.clear();
+    m_indices.clear();
+}
+
+void Renderer::endFrame() {
+    flush();
+    if (!m_layerStack.empty()) {
+        log("renderer: frame ended with %d open layer(s)", getLayerDepth());
+        m_layerStack.clear();
+        setTarget(m_outputTarget);
+    }
+    if (m_window) SDL_RenderPresent(m_sdlRenderer);
+}
+
+bool Renderer::beginLayer(LayerMode mode) {
+    flush();
+    RefPtr<Texture2D> layer;
+    for (const RefPtr<Texture2D>& pooled : m_layerPool) {
+        // Held by the pool alone: nobody uses that picture any more.
+        if (pooled->getReferenceCount() == 1) {
+            layer = pooled;
+            break;
+        }
+    }
+    if (!layer) {
+        SDL_Texture* target = makeTargetTexture(m_outputWidth, m_outputHeight);
+        if (!target) return false;
+        Texture2D* texture = Texture2D::adopt(*this, target, m_outputWidth, m_outputHeight, "");
+        m_layerPool.push_back(texture);
+        layer = texture;
+    }
+    m_layerStack.push_back({layer, mode});
+    setTarget(layer->m_texture);
+    SDL_SetRenderDrawColor(m_sdlRenderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_sdlRenderer);
+    return true;
+}
+
+RefPtr<Texture2D> Renderer::endLayer() {
+    if (m_layerStack.empty()) {
+        log("renderer: endLayer without beginLayer");
+        return nullptr;
+    }
+    flush();
+    RefPtr<Texture2D> layer = m_layerStack.back().texture;
+    m_layerStack.pop_back();
+    setTarget(currentTarget());
+    return layer;
+}
+
+bool Renderer::readTarget(SDL_Texture* target, std::vector<uint32_t>& out) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    out.resize(static_cast<size_t>(w) * h);
+    SDL_SetRenderTarget(m_sdlRenderer, target);
+    int rc =
+        SDL_RenderReadPixels(m_sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4);
+    if (rc != 0) log("renderer: cannot read pixels back: %s", SDL_GetError());
+    return rc == 0;
+}
+
+void Renderer::drawLayerMasked(Texture2D* content, Texture2D* mask, float alphaThreshold,
+                               bool inverted) {
+    if (!content || !mask || !content->m_texture || !mask->m_texture) return;
+    if (content->m_width != mask->m_width || content->m_height != mask->m_height) {
+        log("renderer: layer and mask differ in size (%dx%d, %dx%d)", content->m_width,
+            content->m_height, mask->m_width, mask->m_height);
+        return;
+    }
+    flush();
+    std::vector<uint32_t> pixels, maskPixels;
+    bool ok = readTarget(content->m_texture, pixels) && readTarget(mask->m_texture, maskPixels);
+    setTarget(currentTarget());
+    if (!ok) return;
+
+    const int w = content->m_width, h = content->m_height;
+    if (!m_composeTexture) {
+        m_composeTexture = SDL_CreateTexture(m_sdlRenderer, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!m_composeTexture) {
+            log("renderer: no texture to compose a mask: %s", SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(m_composeTexture, SDL_BLENDMODE_BLEND);
+    }
+    // Alpha needed to let through: above the threshold, or anything at all from 1 up.
+    const int minAlpha =
+        alphaThreshold >= 1.f
+            ? 1
+            : std::max(0, static_cast<int>(std::floor(std::max(alphaThreshold, 0.f) * 255.f)) + 1);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint8_t* m = reinterpret_cast<const uint8_t*>(&maskPixels[i]);
+        bool pass = (m[3] >= minAlpha) != inverted;
+        uint8_t* p = reinterpret_cast<uint8_t*>(&pixels[i]);
+        if (!pass || p[3] == 0) {
+            pixels[i] = 0;
+            continue;
+        }
+        // Blending into a transparent layer leaves the colour multiplied by its alpha; undo that
+        // so the normal blend below does not darken half-transparent pixels twice.
+        if (p[3] < 255) {
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<uint8_t>(std::min(255, p[c] * 255 / p[3]));
+        }
+    }
+    SDL_UpdateTexture(m_composeTexture, nullptr, pixels.data(), w * 4);
+    SDL_RenderCopy(m_sdlRenderer, m_composeTexture, nullptr, nullptr);
+    ++m_drawCalls;
+}
+
+SDL_Surface* Renderer::readPixels() {
+    flush();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, m_outputWidth, m_outputHeight, 32,
+                                                          SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log("renderer: no surface for the frame's pixels: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderTarget(m_sdlRenderer, m_outputTarget);
+    int rc = SDL_RenderReadPixels(m_sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                  surface->pitch);
+    setTarget(currentTarget());
+    if (rc != 0) {
+        log("renderer: cannot read the frame back: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+SDL_Surface* Renderer::readTexturePixels(Texture2D* texture) {
+    if (!texture || !texture->m_texture || texture->m_renderer != this) return nullptr;
+    flush();
+    const int w = texture->m_width, h = texture->m_height;
+    SDL_Texture* scratch = makeTargetTexture(w, h);
+    if (!scratch) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface) {
+        // A straight copy, alpha included, with no blending and no clipping.
+        SDL_BlendMode oldMode;
+        SDL_GetTextureBlendMode(texture->m_texture, &oldMode);
+        SDL_SetTextureBlendMode(texture->m_texture, SDL_BLENDMODE_NONE);
+        SDL_SetRenderTarget(m_sdlRenderer, scratch);
+        SDL_RenderSetClipRect(m_sdlRenderer, nullptr);
+        SDL_SetRenderDrawColor(m_sdlRenderer, 0, 0, 0, 0);
+        SDL_RenderClear(m_sdlRenderer);
+        SDL_RenderCopy(m_sdlRenderer, texture->m_texture, nullptr, nullptr);
+        if (SDL_RenderReadPixels(m_sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                 surface->pitch) != 0) {
+            log("renderer: cannot read texture \"%s\" back: %s", texture->m_path.c_str(),
+                SDL_GetError());
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
+        SDL_SetTextureBlendMode(texture->m_texture, oldMode);
+    }
+    SDL_DestroyTexture(scratch);
+    setTarget(currentTarget());
+    return surface;
+}
+
+bool Renderer::saveScreenshot(const std::string& pngPath) {
+    SDL_Surface* surface = readPixels();
+    if (!surface) return false;
+    int rc = IMG_SavePNG(surface, pngPath.c_str());
+    SDL_FreeSurface(surface);
+    if (rc != 0) {
+        log("renderer: cannot save screenshot \"%s\": %s", pngPath.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tf

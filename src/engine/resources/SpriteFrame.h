@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
+namespace tf {
+
+// A rectangle of a texture that a sprite shows: a sheet entry or a whole picture. The rectangle
+// is in texture pixels with the origin at the picture's top-left corner. The original size is
+// the picture's size before the sheet trimmed it; the offset moves the trimmed rectangle from
+// the centre of that original box (y up). A frame with no texture is the frame of an empty
+// sprite.
+class SpriteFrame : public Ref {
+  public:
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, const Vec2& offset,
+                                          const Size& originalSize);
+    // The picture through the texture cache; nullptr (logged by the cache) when it does not load.
+    static SpriteFrame* create(const std::string& filename, const Rect& rect);
+
+    Texture2D* getTexture() const { return m_texture.get(); }
+    const Rect& getRect() const { return m_rect; }
+    const Vec2& getOffset() const { return m_offset; }
+    const Size& getOriginalSize() const { return m_originalSize; }
+    // The sheet name the frame cache knows it by; empty for frames made in code.
+    const std::string& getName() const { return m_name; }
+    void setName(const std::string& name) { m_name = name; }
+
+  private:
+    SpriteFrame() = default;
+
+    RefPtr<Texture2D> m_texture;
+    Rect m_rect;
+    Vec2 m_offset;
+    Size m_originalSize;
+    std::string m_name;
+};
+
+}  // namespace tf

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
+namespace tf {
+
+class Director;
+class Renderer;
+
+// Pictures by file name, loaded once and shared. One process-wide instance; the Director's
+// renderer makes the textures. Entries are keyed by the file's full path, so two names of one
+// file share a texture; a texture's path is the name it was first asked for by.
+//
+// Asynchronous loads read the file (through FileUtils, decode hook included) and decode it on
+// one loader thread; the texture is made and the callbacks run on the main thread, at the start
+// of a later frame (Director::performFunctionInMainThread), never inside addImageAsync itself.
+class TextureCache {
+  public:
+    using Callback = std::function<void(Texture2D*)>;
+
+    static TextureCache* getInstance();
+    static bool hasInstance();
+    // Releases every texture and stops the loader thread; callbacks of loads still under way
+    // are dropped. Call it before the Director goes away (its main-thread queue is the loader's
+    // way back). The next getInstance() starts afresh.
+    static void destroyInstance();
+
+    // The texture of that picture, loaded now if needed; nullptr (one log line) when the file
+    // is missing or is not a picture. The cache holds the texture.
+    Texture2D* addImage(const std::string& path);
+    // Loads in the background and then calls `callback` on the main thread with the texture, or
+    // with nullptr (one log line) when the file is missing or is not a picture. Each request gets
+    // its own call, also when several ask for one file at once or the picture is already here.
+    void addImageAsync(const std::string& path, Callback callback);
+
+    Texture2D* getTextureForKey(const std::string& key) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    // Drops the textures that nothing but the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    // Drops the textures that `renderer` made (it is going away).
+    void removeTexturesOf(const Renderer* renderer);
+    size_t getTextureCount() const { return m_textures.size(); }
+
+  private:
+    struct Request {
+        std::string key;
+        Director* director;
+    };
+    // What the loader thread shares with the main thread.
+    struct Loader {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<Request> requests;
+        bool quit = false;
+    };
+
+    TextureCache();
+    ~TextureCache();
+    std::string keyFor(const std::string& path) const;
+    Texture2D* insert(const std::string& key, const std::string& name, SDL_Surface* surface);
+    void finishAsync(const std::string& key, SDL_Surface* surface, const std::string& error);
+    static void loaderMain(TextureCache* self, std::shared_ptr<Loader> loader,
+                           std::shared_ptr<bool> alive);
+
+    std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
+    struct Pending {
+        std::string name;
+        std::vector<Callback> callbacks;
+    };
+    std::unordered_map<std::string, Pending> m_pending;
+    std::shared_ptr<Loader> m_loader;
+    // Main-thread flag that steps posted by the loader check: false once this cache is gone.
+    std::shared_ptr<bool> m_alive;
+    std::thread m_thread;
+};
+
+}  // namespace tf

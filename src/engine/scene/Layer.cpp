@@ -1,0 +1,25 @@
+#include "engine/scene/Layer.h"
+
+#include "engine/core/Director.h"
+
+namespace tf {
+
+Layer* Layer::create() {
+    Layer* layer = new Layer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool Layer::init() {
+    if (!Node::init()) return false;
+    m_ignoreAnchorPointForPosition = true;
+    m_anchorPoint = Vec2::ANCHOR_MIDDLE;
+    m_contentSize = Director::getInstance()->getVisibleSize();
+    return true;
+}
+
+}  // namespace tf
