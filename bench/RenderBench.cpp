@@ -1,0 +1,116 @@
+// 2000 sprites drawn through the node tree against the same quads handed to SDL_RenderGeometry
+// in one hand-made batch, on the same offscreen software renderer. The node tree's overhead is
+// the ratio of the two times (goal: at most 1.3).
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefPtr.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+constexpr int kSprites = 2000;
+constexpr int kWidth = 480;
+constexpr int kHeight = 800;
+constexpr int kSpriteSize = 24;
+
+struct Placement {
+    float x, y;
+    tf::Color4B color;
+};
+
+// The same scattered, tinted, half-transparent sprites for both sides.
+std::vector<Placement> placements() {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> x(0.f, kWidth), y(0.f, kHeight);
+    std::uniform_int_distribution<int> channel(64, 255);
+    std::vector<Placement> out;
+    for (int i = 0; i < kSprites; ++i) {
+        out.push_back({x(random), y(random),
+                       tf::Color4B(uint8_t(channel(random)), uint8_t(channel(random)),
+                                   uint8_t(channel(random)), 200)});
+    }
+    return out;
+}
+
+struct SpriteField {
+    std::unique_ptr<tf::Renderer> renderer = tf::Renderer::createOffscreen(kWidth, kHeight);
+    tf::RefPtr<tf::Texture2D> texture;
+    tf::RefPtr<tf::Node> root;
+    std::vector<Placement> sprites = placements();
+
+    SpriteField() {
+        renderer->setDesignSize(tf::Size(kWidth, kHeight));
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, kSpriteSize, kSpriteSize, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+        texture = tf::Texture2D::createWithSurface(*renderer, surface, "bench");
+        SDL_FreeSurface(surface);
+        root = tf::Node::create();
+        for (const Placement& p : sprites) {
+            tf::Sprite* sprite = tf::Sprite::createWithTexture(texture);
+            sprite->setPosition(p.x, p.y);
+            sprite->setColor(tf::Color3B(p.color.r, p.color.g, p.color.b));
+            sprite->setOpacity(p.color.a);
+            root->addChild(sprite);
+        }
+        tf::AutoreleasePool::getInstance().drain();
+    }
+    ~SpriteField() {
+        root = nullptr;
+        texture = nullptr;
+        tf::AutoreleasePool::getInstance().drain();
+    }
+};
+
+void BM_SpritesThroughNodeTree(benchmark::State& state) {
+    SpriteField scene;
+    for (auto _ : state) {
+        scene.renderer->beginFrame(tf::Color4B::BLACK);
+        scene.root->visit(*scene.renderer, tf::AffineTransform::IDENTITY);
+        scene.renderer->endFrame();
+    }
+    state.counters["draw_calls"] = scene.renderer->getDrawCallCount();
+}
+BENCHMARK(BM_SpritesThroughNodeTree)->Unit(benchmark::kMillisecond);
+
+void BM_SpritesDirectGeometry(benchmark::State& state) {
+    SpriteField scene;
+    SDL_Renderer* sdl = scene.renderer->getSDLRenderer();
+    SDL_Texture* texture = scene.texture->getSDLTexture();
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    const float half = kSpriteSize * 0.5f;
+    for (const Placement& p : scene.sprites) {
+        const int base = static_cast<int>(vertices.size());
+        SDL_Color c{p.color.r, p.color.g, p.color.b, p.color.a};
+        // Pixel rows run downwards; the sprite's centre is at design (x, y).
+        float left = p.x - half, right = p.x + half;
+        float top = kHeight - (p.y + half), bottom = kHeight - (p.y - half);
+        vertices.push_back({{left, bottom}, c, {0.f, 1.f}});
+        vertices.push_back({{right, bottom}, c, {1.f, 1.f}});
+        vertices.push_back({{left, top}, c, {0.f, 0.f}});
+        vertices.push_back({{right, top}, c, {1.f, 0.f}});
+        for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(base + i);
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    for (auto _ : state) {
+        // Same frame start as the node tree's side: clear through the renderer.
+        scene.renderer->beginFrame(tf::Color4B::BLACK);
+        SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
+        scene.renderer->endFrame();
+    }
+}
+BENCHMARK(BM_SpritesDirectGeometry)->Unit(benchmark::kMillisecond);
+
+}  // namespace

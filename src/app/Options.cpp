@@ -1,0 +1,145 @@
+#include "app/Options.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "app/NumberText.h"
+#include "engine/platform/Application.h"
+
+namespace tf::app {
+
+namespace {
+
+// Generous bounds that still catch a typo such as "4800x8000".
+constexpr int kMaxWindowSide = 8192;
+
+std::optional<Options::WindowSize> parseWindowSize(const std::string& text) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    auto width = NumberText::toUnsigned(std::string_view(text).substr(0, x));
+    auto height = NumberText::toUnsigned(std::string_view(text).substr(x + 1));
+    if (!width || !height || *width == 0 || *height == 0 || *width > kMaxWindowSide ||
+        *height > kMaxWindowSide)
+        return std::nullopt;
+    return Options::WindowSize{int(*width), int(*height)};
+}
+
+}  // namespace
+
+std::optional<Options> Options::parse(const std::vector<std::string>& args, std::string& error) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        auto flag = [&]() {
+            if (inlineValue) error = name + " takes no value";
+            return !inlineValue;
+        };
+        // The option's value: "--name=value" or the next argument.
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < args.size()) return args[++i];
+            error = name + " needs a value";
+            return std::nullopt;
+        };
+        auto bad = [&](const std::string& text, const char* expected) {
+            error = name + ": '" + text + "' is not " + expected;
+            return std::nullopt;
+        };
+
+        if (name == "--headless") {
+            if (!flag()) return std::nullopt;
+            options.headless = true;
+        } else if (name == "--help" || name == "-h") {
+            if (!flag()) return std::nullopt;
+            options.help = true;
+        } else if (name == "--seed") {
+            auto text = value();
+            if (!text) return std::nullopt;
+            options.seed = NumberText::toUnsigned(*text);
+            if (!options.seed) return bad(*text, "a whole number");
+        } else if (name == "--fixed-dt") {
+            auto text = value();
+            if (!text) return std::nullopt;
+            options.fixedDt = NumberText::toFloat(*text);
+            if (!options.fixedDt || *options.fixedDt <= 0.f)
+                return bad(*text, "a positive number of seconds");
+        } else if (name == "--script") {
+            auto text = value();
+            if (!text) return std::nullopt;
+            if (text->empty()) return bad(*text, "a file name or -");
+            options.script = *text;
+        } else if (name == "--frames") {
+            auto text = value();
+            if (!text) return std::nullopt;
+            options.frames = NumberText::toUnsigned(*text);
+            if (!options.frames || *options.frames == 0)
+                return bad(*text, "a positive whole number");
+        } else if (name == "--data-dir") {
+            auto text = value();
+            if (!text) return std::nullopt;
+            if (text->empty()) return bad(*text, "a folder");
+            options.dataDir = *text;
+        } else if (name == "--assets") {
+            auto text = value();
+            if (!text) return std::nullopt;
+            if (text->empty()) return bad(*text, "a folder");
+            options.assets = *text;
+        } else if (name == "--lang") {
+            auto text = value();
+            if (!text) return std::nullopt;
+            if (!Application::parseLanguage(*text)) return bad(*text, "a language we know");
+            options.lang = *text;
+        } else if (name == "--window") {
+            auto text = value();
+            if (!text) return std::nullopt;
+            options.window = parseWindowSize(*text);
+            if (!options.window) return bad(*text, "a size WxH such as 480x800");
+        } else if (name.rfind("-", 0) == 0) {
+            error = "unknown option " + name;
+            return std::nullopt;
+        } else {
+            error = "unexpected argument '" + name + "'";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::string Options::usage() {
+    return "usage: tilefall [options]\n"
+           "  --headless        run without a window or sound device\n"
+           "  --seed N          seed the random generators (default: the time)\n"
+           "  --fixed-dt S      every frame lasts S seconds (headless default: 1/60)\n"
+           "  --script FILE|-   run script commands from FILE or standard input\n"
+           "  --frames N        end after N frames\n"
+           "  --data-dir DIR    where the store and events.log live\n"
+           "                    (default: $XDG_DATA_HOME/tilefall or ~/.local/share/tilefall)\n"
+           "  --assets DIR      resource folder (default: res beside the program)\n"
+           "  --lang NAME       language instead of the locale's (english, spanish, es, ...)\n"
+           "  --window WxH      frame size in pixels (headless default: 480x800)\n"
+           "  --help            show this help\n"
+           "script commands: wait N, tap X Y, down X Y, move X Y, up X Y, key back|menu,\n"
+           "  shot FILE, dump [FILE], quit (points: 480 wide, origin bottom-left)\n";
+}
+
+std::string Options::defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // Relative values are to be ignored, says the XDG base-directory convention.
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/tilefall";
+    const char* home = std::getenv("HOME");
+    std::string homeDir = home && *home ? home : "";
+    if (homeDir.empty()) {
+        if (const passwd* entry = getpwuid(getuid())) homeDir = entry->pw_dir ? entry->pw_dir : "";
+    }
+    if (homeDir.empty()) homeDir = ".";
+    return homeDir + "/.local/share/tilefall";
+}
+
+}  // namespace tf::app

@@ -1,0 +1,143 @@
+#include "app/Program.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "app/ScriptReader.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DesktopWindow.h"
+#include "engine/platform/HeadlessView.h"
+#include "engine/resources/FileUtils.h"
+
+namespace tf::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kHeadlessWidth = 480;
+constexpr int kHeadlessHeight = 800;
+constexpr float kHeadlessDelta = 1.f / 60.f;
+// The window the game gets when its launch opens none.
+constexpr const char* kDefaultTitle = "Tilefall";
+constexpr Size kDefaultFrame{384.f, 680.4f};
+
+std::string withSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+std::string resourcesBesideProgram() {
+    char* base = SDL_GetBasePath();
+    std::string path = base ? std::string(base) + "res" : "res";
+    SDL_free(base);
+    return path;
+}
+
+// A script file is read and checked whole before the run, so a bad line costs no frames.
+bool readScriptFile(const std::string& path, std::vector<ScriptCommand>& commands) {
+    std::ifstream file(path);
+    if (!file) {
+        log("cannot read the script %s", path.c_str());
+        return false;
+    }
+    ScriptReader reader(file);
+    ScriptCommand command;
+    std::string error;
+    for (;;) {
+        switch (reader.next(command, error)) {
+            case ScriptReader::Status::Command:
+                commands.push_back(command);
+                break;
+            case ScriptReader::Status::Error:
+                log("%s", error.c_str());
+                return false;
+            case ScriptReader::Status::End:
+            case ScriptReader::Status::Blank:
+                return true;
+        }
+    }
+}
+
+}  // namespace
+
+int Program::run(Application& application) {
+    if (!m_options.script.empty() && m_options.script != "-" &&
+        !readScriptFile(m_options.script, m_commands))
+        return ScriptRunner::kBadLine;
+
+    std::string dataDir = m_options.dataDir.empty() ? Options::defaultDataDir() : m_options.dataDir;
+    std::error_code error;
+    fs::create_directories(dataDir, error);
+    if (error || !fs::is_directory(dataDir)) {
+        log("cannot use the data folder %s: %s", dataDir.c_str(),
+            error ? error.message().c_str() : "not a folder");
+        return 1;
+    }
+    FileUtils* files = FileUtils::getInstance();
+    files->setWritablePath(withSlash(dataDir));
+    std::string assets = m_options.assets.empty() ? resourcesBesideProgram() : m_options.assets;
+    if (!fs::is_directory(assets)) log("no resource folder at %s", assets.c_str());
+    files->setSearchPaths({withSlash(assets)});
+
+    if (m_options.seed) Application::pinTimeSeed(*m_options.seed);
+    Random::seed(Application::getTimeSeed());
+    if (!m_options.lang.empty()) application.setLanguageOverride(m_options.lang);
+
+    Director* director = Director::getInstance();
+    director->setFixedDeltaTime(
+        m_options.fixedDt.value_or(m_options.headless ? kHeadlessDelta : 0.f));
+    if (m_options.headless) {
+        int width = m_options.window ? m_options.window->width : kHeadlessWidth;
+        int height = m_options.window ? m_options.window->height : kHeadlessHeight;
+        std::unique_ptr<HeadlessView> view = HeadlessView::create(width, height);
+        if (!view) return 1;
+        application.setView(std::move(view));
+    } else {
+        std::string reason;
+        if (!DesktopWindow::startPlatform(reason)) {
+            std::fprintf(stderr, "tilefall: %s; use --headless to run without one\n",
+                         reason.c_str());
+            return 1;
+        }
+        if (m_options.window)
+            application.setWindowSizeOverride(
+                Size(float(m_options.window->width), float(m_options.window->height)));
+    }
+
+    int status = runLaunched(application);
+    // The Director lets go of textures and its renderer before the view closes them.
+    Director::destroyInstance();
+    application.destroyView();
+    SDL_Quit();
+    return status;
+}
+
+int Program::runLaunched(Application& application) {
+    if (!application.applicationDidFinishLaunching()) {
+        log("the game did not start");
+        return 1;
+    }
+    if (!application.hasView() && !application.createWindow(kDefaultTitle, kDefaultFrame)) return 1;
+
+    if (m_options.script.empty()) {
+        application.run(m_options.frames.value_or(0));
+        return 0;
+    }
+    ScriptRunner runner(application, std::cout, m_options.frames);
+    if (m_options.script != "-") return runner.run(m_commands);
+    ScriptReader reader(std::cin);
+    return runner.run(reader);
+}
+
+}  // namespace tf::app

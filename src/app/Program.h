@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "app/Options.h"
+#include "app/ScriptCommand.h"
+
+namespace tf {
+class Application;
+}
+
+namespace tf::app {
+
+// One run of tilefall: data and resource folders, seed, clock, the window or the headless
+// view, the game's launch, then the real-time loop or a script. run() gives the exit status:
+// 0 when the game, a script, `quit` or --frames ended it; 1 when it could not run (no display,
+// no data folder, a failed shot); 2 for a bad script line.
+class Program {
+  public:
+    explicit Program(const Options& options) : m_options(options) {}
+
+    int run(Application& application);
+
+  private:
+    int runLaunched(Application& application);
+
+    Options m_options;
+    std::vector<ScriptCommand> m_commands;
+};
+
+}  // namespace tf::app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+namespace tf::app {
+
+// One line of a script. Points are design points, origin bottom-left.
+struct ScriptCommand {
+    enum class Kind { Wait, Tap, Down, Move, Up, Key, Shot, Dump, Quit };
+    enum class KeyName { Back, Menu };
+
+    Kind kind = Kind::Quit;
+    int line = 0;
+    // wait: frames.
+    int frames = 0;
+    // tap, down, move, up.
+    Vec2 point;
+    KeyName key = KeyName::Back;
+    // shot: the PNG; dump: the JSON file, empty for standard output.
+    std::string file;
+};
+
+}  // namespace tf::app
