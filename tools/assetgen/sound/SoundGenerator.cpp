@@ -1,0 +1,122 @@
+// The game's sounds: one piano file per note or chord the songs use, and the effects.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "../Generators.h"
+#include "../OutputTree.h"
+#include "../data/KeyValues.h"
+#include "../data/NoteName.h"
+#include "../data/SongFile.h"
+#include "../data/TextLines.h"
+#include "EffectSynth.h"
+#include "FluidRenderer.h"
+#include "Mp3Encoder.h"
+#include "WavEncoder.h"
+
+namespace assetgen {
+
+namespace {
+
+bool fail(const std::string& message) {
+    std::fprintf(stderr, "assetgen: %s\n", message.c_str());
+    return false;
+}
+
+bool writeSound(OutputTree& tree, const std::string& name, const std::vector<float>& samples,
+                int kbps) {
+    const auto dot = name.rfind('.');
+    const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+    if (ext == ".mp3")
+        return tree.write(name, Mp3Encoder::encode(samples, FluidRenderer::kSampleRate, kbps));
+    if (ext == ".wav") return tree.write(name, WavEncoder::encode(samples, FluidRenderer::kSampleRate));
+    return fail(name + ": sounds are .mp3 or .wav");
+}
+
+// assets/sounds/notes.txt: how a tap's note sounds, e.g.
+//   program=0 velocity=100 hold=0.9 length=1.3 peak=0.8 kbps=96
+bool writeNotes(OutputTree& tree, FluidRenderer& renderer) {
+    const std::string path = tree.assetPath("sounds/notes.txt");
+    std::vector<TextLine> lines;
+    std::string error;
+    if (!TextLines::read(path, lines, error)) return fail(error);
+    if (lines.size() != 1) return fail(path + ": one line of note settings expected");
+    KeyValues settings;
+    if (!settings.parse(TextLines::words(lines[0].text), error)) return fail(path + ": " + error);
+    const int program = settings.integer("program", 0);
+    const int velocity = settings.integer("velocity", 100);
+    const double hold = settings.number("hold", 0.9), length = settings.number("length", 1.3);
+    const double peak = settings.number("peak", 0.8), fade = settings.number("fade", 0.08);
+    const int kbps = settings.integer("kbps", 96);
+    if (!settings.problem().empty()) return fail(path + ": " + settings.problem());
+
+    std::vector<SongFile> songs;
+    if (!SongFile::loadAll(tree.assetPath("songs"), songs, error)) return fail(error);
+    std::set<std::vector<int>> chords;
+    for (const SongFile& song : songs)
+        for (const SongStep& step : song.steps)
+            if (!step.notes.empty()) chords.insert(step.notes);
+
+    bool ok = true;
+    for (const std::vector<int>& chord : chords) {
+        std::vector<MidiNote> notes;
+        for (int key : chord) {
+            MidiNote note;
+            note.key = key;
+            note.length = hold;
+            note.velocity = velocity;
+            note.program = program;
+            notes.push_back(note);
+        }
+        std::vector<float> samples = renderer.render(notes, length);
+        float loudest = 0;
+        for (float s : samples) loudest = std::max(loudest, std::abs(s));
+        const size_t fadeSamples = std::min(samples.size(), size_t(fade * FluidRenderer::kSampleRate));
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const size_t left = samples.size() - i;
+            const float tail = left < fadeSamples ? float(left) / float(fadeSamples) : 1.0f;
+            samples[i] = loudest > 0 ? float(samples[i] * peak / loudest) * tail : 0.0f;
+        }
+        ok = writeSound(tree, "music/" + NoteName::fileName(chord) + ".mp3", samples, kbps) && ok;
+    }
+    return ok;
+}
+
+// assets/sounds/effects.txt: one recipe per line (see EffectSynth).
+bool writeEffects(OutputTree& tree, FluidRenderer& renderer) {
+    const std::string path = tree.assetPath("sounds/effects.txt");
+    std::vector<TextLine> lines;
+    std::string error;
+    if (!TextLines::read(path, lines, error)) return fail(error);
+    EffectSynth synth(renderer);
+    std::set<std::string> seen;
+    bool ok = true;
+    for (const TextLine& line : lines) {
+        const std::string where = path + ":" + std::to_string(line.number) + ": ";
+        EffectSpec spec;
+        std::vector<float> samples;
+        if (!EffectSynth::parse(line.text, spec, error) || !synth.render(spec, samples, error)) {
+            ok = fail(where + error);
+            continue;
+        }
+        if (!seen.insert(spec.output).second) {
+            ok = fail(where + spec.output + " is described twice");
+            continue;
+        }
+        ok = writeSound(tree, spec.output, samples, spec.options.integer("kbps", 96)) && ok;
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool generateSounds(OutputTree& tree) {
+    FluidRenderer renderer;
+    std::string error;
+    if (!renderer.load(error)) return fail(error);
+    bool ok = writeNotes(tree, renderer);
+    return writeEffects(tree, renderer) && ok;
+}
+
+}  // namespace assetgen
