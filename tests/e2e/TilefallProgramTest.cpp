@@ -7,7 +7,7 @@
 
 #include "ChildProcess.h"
 #include "JsonValue.h"
-#include "TempDir.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -42,23 +42,23 @@ class TilefallProgram : public ::testing::Test {
     std::vector<std::string> headless(std::vector<std::string> extra = {}) const {
         std::vector<std::string> args = {
             TILEFALL_BINARY, "--headless",         "--seed",     "1",
-            "--fixed-dt",    "0.016667",           "--data-dir", (dir.path() / "data").string(),
+            "--fixed-dt",    "0.016667",           "--data-dir", (fs::path(dir.path()) / "data").string(),
             "--assets",      TILEFALL_TEST_RES_DIR};
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }
-    std::string stderrFile() const { return (dir.path() / "stderr.txt").string(); }
+    std::string stderrFile() const { return (fs::path(dir.path()) / "stderr.txt").string(); }
     std::string stderrText() const {
         std::ifstream in(stderrFile());
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::string writeScript(const std::string& text) const {
-        fs::path file = dir.path() / "script.txt";
+        fs::path file = fs::path(dir.path()) / "script.txt";
         std::ofstream(file) << text;
         return file.string();
     }
 
-    tf::test::TempDir dir;
+    tftest::TempFolder dir;
 };
 
 TEST_F(TilefallProgram, DriverReadsTheScreenThenTaps) {
@@ -103,7 +103,7 @@ TEST_F(TilefallProgram, ShotSavesTheFrameAtItsSize) {
     };
     const Case cases[] = {{{}, 480, 800}, {{"--window", "240x400"}, 240, 400}};
     for (const Case& c : cases) {
-        fs::path shot = dir.path() / "shots" / ("frame " + std::to_string(c.width) + ".png");
+        fs::path shot = fs::path(dir.path()) / "shots" / ("frame " + std::to_string(c.width) + ".png");
         fs::create_directories(shot.parent_path());
         std::vector<std::string> args = headless(c.window);
         args.insert(args.end(), {"--script", writeScript("wait 2\nshot " + shot.string() + "\n")});
@@ -143,7 +143,7 @@ TEST_F(TilefallProgram, WithoutADisplaySaysSoAndSuggestsHeadless) {
     Environment noDisplay = {{"DISPLAY", std::nullopt},
                              {"WAYLAND_DISPLAY", std::nullopt},
                              {"SDL_VIDEODRIVER", std::nullopt}};
-    std::vector<std::string> args = {TILEFALL_BINARY, "--data-dir", (dir.path() / "data").string(),
+    std::vector<std::string> args = {TILEFALL_BINARY, "--data-dir", (fs::path(dir.path()) / "data").string(),
                                      "--frames", "1"};
     EXPECT_EQ(ChildProcess::run(args, "", noDisplay, stderrFile()), 1);
     std::string text = stderrText();
@@ -152,7 +152,7 @@ TEST_F(TilefallProgram, WithoutADisplaySaysSoAndSuggestsHeadless) {
 }
 
 TEST_F(TilefallProgram, EndsAfterFramesAndCreatesItsDataFolder) {
-    fs::path data = dir.path() / "deep" / "data";
+    fs::path data = fs::path(dir.path()) / "deep" / "data";
     std::vector<std::string> args = {
         TILEFALL_BINARY, "--headless",  "--frames", "3",
         "--data-dir",    data.string(), "--assets", TILEFALL_TEST_RES_DIR};

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/resources/FileUtils.h"
-#include "engine/resources/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

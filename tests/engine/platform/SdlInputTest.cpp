@@ -196,7 +196,7 @@ TEST_F(SdlInputTest, MinimiseCancelsTouchesAndGoesToTheBackgroundOnce) {
     window(SDL_WINDOWEVENT_SHOWN);
     window(SDL_WINDOWEVENT_RESTORED);
     window(SDL_WINDOWEVENT_FOCUS_LOST);  // focus alone changes nothing
-    EXPECT_EQ(heard, std::vector<std::string>{"cancelled 0 0,0"});
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 0 0,0", "cancelled 0 0,0"}));
     EXPECT_EQ(app.log, (std::vector<std::string>{"background", "foreground"}));
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
