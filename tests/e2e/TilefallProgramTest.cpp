@@ -40,10 +40,11 @@ std::pair<uint32_t, uint32_t> pngSize(const fs::path& file) {
 class TilefallProgram : public ::testing::Test {
   protected:
     std::vector<std::string> headless(std::vector<std::string> extra = {}) const {
-        std::vector<std::string> args = {
-            TILEFALL_BINARY, "--headless",         "--seed",     "1",
-            "--fixed-dt",    "0.016667",           "--data-dir", (fs::path(dir.path()) / "data").string(),
-            "--assets",      TILEFALL_TEST_RES_DIR};
+        std::vector<std::string> args = {TILEFALL_BINARY, "--headless",
+                                         "--seed",        "1",
+                                         "--fixed-dt",    "0.016667",
+                                         "--data-dir",    (fs::path(dir.path()) / "data").string(),
+                                         "--assets",      TILEFALL_TEST_RES_DIR};
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }
@@ -103,7 +104,8 @@ TEST_F(TilefallProgram, ShotSavesTheFrameAtItsSize) {
     };
     const Case cases[] = {{{}, 480, 800}, {{"--window", "240x400"}, 240, 400}};
     for (const Case& c : cases) {
-        fs::path shot = fs::path(dir.path()) / "shots" / ("frame " + std::to_string(c.width) + ".png");
+        fs::path shot =
+            fs::path(dir.path()) / "shots" / ("frame " + std::to_string(c.width) + ".png");
         fs::create_directories(shot.parent_path());
         std::vector<std::string> args = headless(c.window);
         args.insert(args.end(), {"--script", writeScript("wait 2\nshot " + shot.string() + "\n")});
@@ -143,8 +145,8 @@ TEST_F(TilefallProgram, WithoutADisplaySaysSoAndSuggestsHeadless) {
     Environment noDisplay = {{"DISPLAY", std::nullopt},
                              {"WAYLAND_DISPLAY", std::nullopt},
                              {"SDL_VIDEODRIVER", std::nullopt}};
-    std::vector<std::string> args = {TILEFALL_BINARY, "--data-dir", (fs::path(dir.path()) / "data").string(),
-                                     "--frames", "1"};
+    std::vector<std::string> args = {TILEFALL_BINARY, "--data-dir",
+                                     (fs::path(dir.path()) / "data").string(), "--frames", "1"};
     EXPECT_EQ(ChildProcess::run(args, "", noDisplay, stderrFile()), 1);
     std::string text = stderrText();
     EXPECT_NE(text.find("--headless"), std::string::npos) << text;

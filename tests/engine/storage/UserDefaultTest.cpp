@@ -1,5 +1,3 @@
-#include "engine/storage/UserDefault.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "engine/resources/FileUtils.h"
+#include "engine/storage/UserDefault.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -21,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class UserDefaultTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_savedWritable = tf::FileUtils::getInstance()->getWritablePath();
         tf::UserDefault::destroyInstance();
@@ -100,7 +99,9 @@ TEST_F(UserDefaultTest, AValueOfOneTypeReadAsAnotherConverts) {
     store()->setStringForKey("s", "42");
     store()->setStringForKey("t", "true");
     store()->setStringForKey("word", "hello");
-    for (tf::UserDefault* s : {store(), reopened()}) {
+    // Once as written, once read back from the file: reopening closes the first store.
+    for (bool reopen : {false, true}) {
+        tf::UserDefault* s = reopen ? reopened() : store();
         EXPECT_EQ(s->getIntegerForKey("b"), 1);
         EXPECT_TRUE(s->getBoolForKey("i"));
         EXPECT_EQ(s->getFloatForKey("i"), 3.f);
