@@ -9,7 +9,7 @@ namespace assetgen {
 // The generated resource tree. Every generator writes through it, so an output whose bytes
 // did not change keeps its time stamp and the build does not redo work that depends on it.
 class OutputTree {
-public:
+  public:
     OutputTree(std::string assetsDir, std::string outDir, int cryptoKey);
 
     // Hand-written inputs under assets/.
@@ -25,13 +25,15 @@ public:
     // Returns false, after one message on stderr, when the file cannot be written.
     bool write(const std::string& relative, const std::vector<uint8_t>& bytes);
     bool write(const std::string& relative, const std::string& text);
+    // An output left alone without writing because its inputs did not change.
+    void countUnchanged() { ++m_unchanged; }
     // Plain bytes XORed with the key's low byte, followed by the trailer "dataencrypto".
     static std::vector<uint8_t> encode(const std::vector<uint8_t>& plain, int key);
 
     size_t filesWritten() const { return m_written; }
     size_t filesUnchanged() const { return m_unchanged; }
 
-private:
+  private:
     std::string m_assetsDir;
     std::string m_outDir;
     int m_cryptoKey;

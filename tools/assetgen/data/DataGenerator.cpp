@@ -28,7 +28,9 @@ bool fail(const std::string& message) {
     return false;
 }
 
-std::string xmlDocument(tinyxml2::XMLPrinter& printer) { return std::string(printer.CStr()); }
+std::string xmlDocument(tinyxml2::XMLPrinter& printer) {
+    return std::string(printer.CStr());
+}
 
 bool writeSongs(OutputTree& tree) {
     std::vector<SongFile> songs;
@@ -61,7 +63,8 @@ bool writeSongs(OutputTree& tree) {
     return tree.write("config/musicList.xml", xmlDocument(list)) && ok;
 }
 
-// assets/config/strings/<language>.txt, "key = text" lines, becomes <language>/config/strMap.xml.
+// assets/config/strings/<language>.txt, "key = text" lines (text optionally in quotes), becomes
+// <language>/config/strMap.xml.
 // Every language must define the same keys, or one of them would show raw keys on screen.
 bool writeStrings(OutputTree& tree) {
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> languages;
@@ -78,7 +81,11 @@ bool writeStrings(OutputTree& tree) {
             if (eq == std::string::npos || key.empty())
                 return fail(entry.path().string() + ":" + std::to_string(line.number) +
                             ": expected 'key = text'");
-            items.emplace_back(key, TextLines::trim(line.text.substr(eq + 1)));
+            std::string text = TextLines::trim(line.text.substr(eq + 1));
+            // Quotes keep blanks at either end ("Best: " is followed by a time on screen).
+            if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+                text = text.substr(1, text.size() - 2);
+            items.emplace_back(key, text);
         }
     }
     if (ec || languages.empty()) return fail(tree.assetPath("config/strings") + ": no tables");
@@ -232,9 +239,9 @@ bool writeShapeFile(OutputTree& tree, const fs::path& path) {
         plist.key(body.name);
         plist.openDict();
         KeyValues& b = body.settings;
-        for (const char* key : {"anchorpoint", "is_dynamic", "affected_by_gravity",
-                                "allows_rotation", "linear_damping", "angular_damping",
-                                "velocity_limit", "angular_velocity_limit"})
+        for (const char* key :
+             {"anchorpoint", "is_dynamic", "affected_by_gravity", "allows_rotation",
+              "linear_damping", "angular_damping", "velocity_limit", "angular_velocity_limit"})
             if (!b.has(key)) return fail(where + "needs " + key);
         double ax = 0, ay = 0;
         if (std::sscanf(b.text("anchorpoint").c_str(), "%lf,%lf", &ax, &ay) != 2)

@@ -50,7 +50,14 @@ bool FluidRenderer::load(std::string& error) {
     for (const std::string& path : candidates) {
         if (!m_synth || !std::filesystem::exists(path)) continue;
         m_fontId = fluid_synth_sfload(m_synth, path.c_str(), 1);
-        if (m_fontId != FLUID_FAILED) return true;
+        if (m_fontId != FLUID_FAILED) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(path, ec);
+            const auto stamp =
+                std::filesystem::last_write_time(path, ec).time_since_epoch().count();
+            m_fontIdentity = path + " " + std::to_string(size) + " " + std::to_string(stamp);
+            return true;
+        }
     }
     error = "no General MIDI sound font (install fluid-soundfont-gm or set ASSETGEN_SOUNDFONT)";
     return false;

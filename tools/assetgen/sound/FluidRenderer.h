@@ -14,14 +14,14 @@ struct MidiNote {
     double length = 0;
     int key = 60;
     int velocity = 100;
-    int program = 0;      // General MIDI instrument, 0 = acoustic grand piano
-    bool drum = false;    // the percussion channel: `key` picks the drum
+    int program = 0;    // General MIDI instrument, 0 = acoustic grand piano
+    bool drum = false;  // the percussion channel: `key` picks the drum
 };
 
 // Renders notes offline with fluidsynth from a General MIDI sound font. Reverb and chorus stay
 // off and every render starts from silence, so a sound depends only on its own notes.
 class FluidRenderer {
-public:
+  public:
     static constexpr int kSampleRate = 44100;
 
     FluidRenderer();
@@ -31,13 +31,16 @@ public:
 
     // Loads the sound font: $ASSETGEN_SOUNDFONT, else Debian's fluid-soundfont-gm.
     bool load(std::string& error);
+    // The sound font in use, and its size and time stamp: what a cached render depends on.
+    const std::string& fontIdentity() const { return m_fontIdentity; }
     // Mono samples in -1..1, `seconds` long.
     std::vector<float> render(const std::vector<MidiNote>& notes, double seconds);
 
-private:
+  private:
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     int m_fontId = -1;
+    std::string m_fontIdentity;
 };
 
 }  // namespace assetgen

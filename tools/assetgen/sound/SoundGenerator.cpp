@@ -13,11 +13,15 @@
 #include "EffectSynth.h"
 #include "FluidRenderer.h"
 #include "Mp3Encoder.h"
+#include "RenderCache.h"
 #include "WavEncoder.h"
 
 namespace assetgen {
 
 namespace {
+
+// Part of every cached recipe: raise it when rendering or encoding changes what a recipe gives.
+constexpr const char* kRenderVersion = "1";
 
 bool fail(const std::string& message) {
     std::fprintf(stderr, "assetgen: %s\n", message.c_str());
@@ -30,13 +34,14 @@ bool writeSound(OutputTree& tree, const std::string& name, const std::vector<flo
     const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
     if (ext == ".mp3")
         return tree.write(name, Mp3Encoder::encode(samples, FluidRenderer::kSampleRate, kbps));
-    if (ext == ".wav") return tree.write(name, WavEncoder::encode(samples, FluidRenderer::kSampleRate));
+    if (ext == ".wav")
+        return tree.write(name, WavEncoder::encode(samples, FluidRenderer::kSampleRate));
     return fail(name + ": sounds are .mp3 or .wav");
 }
 
 // assets/sounds/notes.txt: how a tap's note sounds, e.g.
 //   program=0 velocity=100 hold=0.9 length=1.3 peak=0.8 kbps=96
-bool writeNotes(OutputTree& tree, FluidRenderer& renderer) {
+bool writeNotes(OutputTree& tree, FluidRenderer& renderer, RenderCache& cache) {
     const std::string path = tree.assetPath("sounds/notes.txt");
     std::vector<TextLine> lines;
     std::string error;
@@ -60,6 +65,10 @@ bool writeNotes(OutputTree& tree, FluidRenderer& renderer) {
 
     bool ok = true;
     for (const std::vector<int>& chord : chords) {
+        const std::string file = "music/" + NoteName::fileName(chord) + ".mp3";
+        const std::string recipe = std::string(kRenderVersion) + "\n" + renderer.fontIdentity() +
+                                   "\n" + lines[0].text + "\n" + file;
+        if (cache.fresh(file, recipe)) continue;
         std::vector<MidiNote> notes;
         for (int key : chord) {
             MidiNote note;
@@ -72,19 +81,23 @@ bool writeNotes(OutputTree& tree, FluidRenderer& renderer) {
         std::vector<float> samples = renderer.render(notes, length);
         float loudest = 0;
         for (float s : samples) loudest = std::max(loudest, std::abs(s));
-        const size_t fadeSamples = std::min(samples.size(), size_t(fade * FluidRenderer::kSampleRate));
+        const size_t fadeSamples =
+            std::min(samples.size(), size_t(fade * FluidRenderer::kSampleRate));
         for (size_t i = 0; i < samples.size(); ++i) {
             const size_t left = samples.size() - i;
             const float tail = left < fadeSamples ? float(left) / float(fadeSamples) : 1.0f;
             samples[i] = loudest > 0 ? float(samples[i] * peak / loudest) * tail : 0.0f;
         }
-        ok = writeSound(tree, "music/" + NoteName::fileName(chord) + ".mp3", samples, kbps) && ok;
+        if (writeSound(tree, file, samples, kbps))
+            cache.record(file, recipe);
+        else
+            ok = false;
     }
     return ok;
 }
 
 // assets/sounds/effects.txt: one recipe per line (see EffectSynth).
-bool writeEffects(OutputTree& tree, FluidRenderer& renderer) {
+bool writeEffects(OutputTree& tree, FluidRenderer& renderer, RenderCache& cache) {
     const std::string path = tree.assetPath("sounds/effects.txt");
     std::vector<TextLine> lines;
     std::string error;
@@ -95,8 +108,7 @@ bool writeEffects(OutputTree& tree, FluidRenderer& renderer) {
     for (const TextLine& line : lines) {
         const std::string where = path + ":" + std::to_string(line.number) + ": ";
         EffectSpec spec;
-        std::vector<float> samples;
-        if (!EffectSynth::parse(line.text, spec, error) || !synth.render(spec, samples, error)) {
+        if (!EffectSynth::parse(line.text, spec, error)) {
             ok = fail(where + error);
             continue;
         }
@@ -104,7 +116,18 @@ bool writeEffects(OutputTree& tree, FluidRenderer& renderer) {
             ok = fail(where + spec.output + " is described twice");
             continue;
         }
-        ok = writeSound(tree, spec.output, samples, spec.options.integer("kbps", 96)) && ok;
+        const std::string recipe =
+            std::string(kRenderVersion) + "\n" + renderer.fontIdentity() + "\n" + line.text;
+        if (cache.fresh(spec.output, recipe)) continue;
+        std::vector<float> samples;
+        if (!synth.render(spec, samples, error)) {
+            ok = fail(where + error);
+            continue;
+        }
+        if (writeSound(tree, spec.output, samples, spec.options.integer("kbps", 96)))
+            cache.record(spec.output, recipe);
+        else
+            ok = false;
     }
     return ok;
 }
@@ -115,8 +138,10 @@ bool generateSounds(OutputTree& tree) {
     FluidRenderer renderer;
     std::string error;
     if (!renderer.load(error)) return fail(error);
-    bool ok = writeNotes(tree, renderer);
-    return writeEffects(tree, renderer) && ok;
+    RenderCache cache(tree, "sounds.list");
+    bool ok = writeNotes(tree, renderer, cache);
+    ok = writeEffects(tree, renderer, cache) && ok;
+    return cache.save() && ok;
 }
 
 }  // namespace assetgen

@@ -12,7 +12,9 @@ void put(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
 }
 
-void tag(std::vector<uint8_t>& out, const char* fourcc) { out.insert(out.end(), fourcc, fourcc + 4); }
+void tag(std::vector<uint8_t>& out, const char* fourcc) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(fourcc[i]));
+}
 
 }  // namespace
 
