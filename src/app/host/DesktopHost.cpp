@@ -1,0 +1,169 @@
+#include "app/host/DesktopHost.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "app/host/DesktopAdPanel.h"
+#include "app/host/SystemOpener.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "game/host/CJavaHelper.h"
+#include "game/host/CPlatformDelegate.h"
+#include "game/host/HostRegistry.h"
+
+namespace tf::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string& text(const HostArgs& args, size_t i) {
+    static const std::string empty;
+    return i < args.size() && std::holds_alternative<std::string>(args[i])
+               ? std::get<std::string>(args[i])
+               : empty;
+}
+
+bool flag(const HostArgs& args) {
+    return !args.empty() && std::holds_alternative<bool>(args[0]) && std::get<bool>(args[0]);
+}
+
+int number(const HostArgs& args) {
+    return !args.empty() && std::holds_alternative<int>(args[0]) ? std::get<int>(args[0]) : 0;
+}
+
+void appendEvent(const fs::path& file, const std::string& name) {
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    out << name << '\n';
+    out.flush();
+    if (!out) log("host: cannot write %s", file.string().c_str());
+}
+
+// Store identifiers and the like go into an address: keep them from changing its shape.
+std::string percentEncoded(const std::string& value) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : value) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+// The picture is copied into the data folder's "photos" folder, under the file part of the
+// given name only.
+bool copyToPhotos(const fs::path& dataDir, const std::string& source, const std::string& name) {
+    const fs::path file = fs::path(name).filename();
+    if (file.empty() || file == "." || file == "..") {
+        log("host: no usable picture name in \"%s\"", name.c_str());
+        return false;
+    }
+    std::error_code error;
+    fs::create_directories(dataDir / "photos", error);
+    fs::copy_file(source, dataDir / "photos" / file, fs::copy_options::overwrite_existing, error);
+    if (error) {
+        log("host: cannot save picture %s: %s", source.c_str(), error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool panelShown() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    return scene && scene->getChildByName(DesktopHost::kPanelName);
+}
+
+void showAdPanel() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    DesktopAdPanel* panel = scene ? DesktopAdPanel::create() : nullptr;
+    if (!panel) {
+        // Nothing to show it on: the ad is over at once.
+        log("host: no scene to show the full-screen ad on");
+        Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed();
+        return;
+    }
+    scene->addChild(panel, DesktopHost::kPanelOrder, DesktopHost::kPanelName);
+}
+
+}  // namespace
+
+void DesktopHost::install(const std::string& dataDir, bool simulateAds) {
+    HostRegistry* registry = HostRegistry::getInstance();
+    const std::string library = CJavaHelper::kFunctionLibrary;
+    const fs::path dir = dataDir;
+    const auto add = [&](const char* method, const char* signature, HostRegistry::Function fn) {
+        registry->add(library, method, signature, std::move(fn));
+    };
+
+    add("setBannerIsTop", "(Z)V", [](const HostArgs& args) -> HostValue {
+        log("host: banner at the %s", flag(args) ? "top" : "bottom");
+        return false;
+    });
+    add("setBannerVisible", "(Z)V", [](const HostArgs& args) -> HostValue {
+        log("host: banner %s", flag(args) ? "shown" : "hidden");
+        return false;
+    });
+    add("doRequestFullAd", "()V", [simulateAds](const HostArgs&) -> HostValue {
+        if (!simulateAds) log("host: no full-screen ads on the desktop");
+        return false;
+    });
+    add("isFullAdFinished", "()Z",
+        [simulateAds](const HostArgs&) -> HostValue { return simulateAds && !panelShown(); });
+    add("doShowFullAd", "(Z)V", [simulateAds](const HostArgs& args) -> HostValue {
+        if (!simulateAds) {
+            log("host: no full-screen ad to show");
+        } else if (flag(args) && !panelShown()) {
+            showAdPanel();
+        }
+        return false;
+    });
+    add("doRate", "()V", [](const HostArgs&) -> HostValue {
+        SystemOpener::open(kRatePage);
+        return false;
+    });
+    add("doSendEmail", "()V", [](const HostArgs&) -> HostValue {
+        SystemOpener::open(kFeedbackMail);
+        return false;
+    });
+    add("openWebUrl", "(Ljava/lang/String;)V", [](const HostArgs& args) -> HostValue {
+        SystemOpener::open(text(args, 0));
+        return false;
+    });
+    add("doOpenStoreUrl", "(Ljava/lang/String;)V", [](const HostArgs& args) -> HostValue {
+        SystemOpener::open(kStorePage + percentEncoded(text(args, 0)));
+        return false;
+    });
+    add("doEventByName", "(Ljava/lang/String;)V", [dir](const HostArgs& args) -> HostValue {
+        appendEvent(dir / "events.log", text(args, 0));
+        return false;
+    });
+    add("vibrate", "(I)V", [](const HostArgs& args) -> HostValue {
+        log("host: vibrate %d ms", number(args));
+        return false;
+    });
+    add("doShake", "(I)V", [](const HostArgs& args) -> HostValue {
+        log("host: shake %d ms", number(args));
+        return false;
+    });
+    add("copyToPhoto", "(Ljava/lang/String;Ljava/lang/String;)Z",
+        [dir](const HostArgs& args) -> HostValue {
+            return copyToPhotos(dir, text(args, 0), text(args, 1));
+        });
+
+    registry->add(CJavaHelper::kSoundNotePlayer, "playSound", "(Ljava/lang/String;)V",
+                  [](const HostArgs& args) -> HostValue {
+                      AudioEngine::getInstance()->playEffect(text(args, 0));
+                      return false;
+                  });
+}
+
+}  // namespace tf::app

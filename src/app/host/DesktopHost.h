@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace tf::app {
+
+// The host application of the desktop build: registers, under the host's class and method
+// names, what a phone's host would do. Analytics events go to "events.log" in the data folder
+// (one line each), notes play through the audio engine, links open in the desktop's handler,
+// and full-screen ads exist only when simulated.
+class DesktopHost {
+  public:
+    // With `simulateAds`, an ad is always ready and showing one puts a panel over the game
+    // that closes itself after three seconds or on a tap.
+    static void install(const std::string& dataDir, bool simulateAds);
+
+    static constexpr const char* kRatePage = "https://tilefall.example.org/rate";
+    static constexpr const char* kFeedbackMail = "mailto:feedback@tilefall.example.org";
+    static constexpr const char* kStorePage = "https://tilefall.example.org/store/";
+    static constexpr const char* kPanelName = "desktopFullAd";
+    static constexpr int kPanelOrder = 20000;
+};
+
+}  // namespace tf::app
