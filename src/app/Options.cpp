@@ -56,6 +56,9 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
         if (name == "--headless") {
             if (!flag()) return std::nullopt;
             options.headless = true;
+        } else if (name == "--ads") {
+            if (!flag()) return std::nullopt;
+            options.ads = true;
         } else if (name == "--help" || name == "-h") {
             if (!flag()) return std::nullopt;
             options.help = true;
@@ -124,6 +127,7 @@ std::string Options::usage() {
            "  --assets DIR      resource folder (default: res beside the program)\n"
            "  --lang NAME       language instead of the locale's (english, spanish, es, ...)\n"
            "  --window WxH      frame size in pixels (headless default: 480x800)\n"
+           "  --ads             simulate full-screen ads (a panel that closes itself)\n"
            "  --help            show this help\n"
            "script commands: wait N, tap X Y, down X Y, move X Y, up X Y, key back|menu,\n"
            "  shot FILE, dump [FILE], quit (points: 480 wide, origin bottom-left)\n";

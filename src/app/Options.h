@@ -17,6 +17,8 @@ class Options {
 
     bool headless = false;
     bool help = false;
+    // Full-screen ads are simulated by a panel that closes itself.
+    bool ads = false;
     std::optional<uint64_t> seed;
     // Seconds per frame; unset: the real clock (a window) or 1/60 (headless).
     std::optional<float> fixedDt;

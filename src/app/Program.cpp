@@ -11,6 +11,7 @@
 
 #include "app/ScriptReader.h"
 #include "app/ScriptRunner.h"
+#include "app/host/DesktopHost.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
 
 namespace tf::app {
 
@@ -89,6 +91,8 @@ int Program::run(Application& application) {
     std::string assets = m_options.assets.empty() ? resourcesBesideProgram() : m_options.assets;
     if (!fs::is_directory(assets)) log("no resource folder at %s", assets.c_str());
     files->setSearchPaths({withSlash(assets)});
+    // The host side is in place before the game's launch first calls it.
+    DesktopHost::install(withSlash(dataDir), m_options.ads);
 
     if (m_options.seed) Application::pinTimeSeed(*m_options.seed);
     Random::seed(Application::getTimeSeed());
@@ -116,7 +120,9 @@ int Program::run(Application& application) {
     }
 
     int status = runLaunched(application);
-    // The Director lets go of textures and its renderer before the view closes them.
+    // The texture cache stops its loader and the Director lets go of textures and its
+    // renderer before the view closes them.
+    TextureCache::destroyInstance();
     Director::destroyInstance();
     application.destroyView();
     SDL_Quit();

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "app/EngineDemoApplication.h"
 #include "app/Options.h"
 #include "app/Program.h"
+#include "game/shell/AppDelegate.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
         std::fputs(tf::app::Options::usage().c_str(), stdout);
         return 0;
     }
-    tf::app::EngineDemoApplication application;
+    AppDelegate application;
     return tf::app::Program(*options).run(application);
 }

@@ -18,6 +18,7 @@ TEST(Options, NoArgumentsMeansAWindowWithDefaults) {
     auto options = parse({});
     ASSERT_TRUE(options);
     EXPECT_FALSE(options->headless);
+    EXPECT_FALSE(options->ads);
     EXPECT_FALSE(options->seed);
     EXPECT_FALSE(options->fixedDt);
     EXPECT_FALSE(options->frames);
@@ -27,11 +28,12 @@ TEST(Options, NoArgumentsMeansAWindowWithDefaults) {
 }
 
 TEST(Options, EveryOptionWithItsValue) {
-    auto options = parse({"--headless", "--seed", "18446744073709551615", "--fixed-dt", "0.016667",
-                          "--script", "-", "--frames", "30", "--data-dir", "some dir",
+    auto options = parse({"--headless", "--ads", "--seed", "18446744073709551615", "--fixed-dt",
+                          "0.016667", "--script", "-", "--frames", "30", "--data-dir", "some dir",
                           "--assets=res2", "--lang", "es_ES.UTF-8", "--window", "240x400"});
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->headless);
+    EXPECT_TRUE(options->ads);
     EXPECT_EQ(*options->seed, 18446744073709551615u);
     EXPECT_FLOAT_EQ(*options->fixedDt, 0.016667f);
     EXPECT_EQ(options->script, "-");
@@ -78,6 +80,7 @@ TEST(Options, BadArgumentsAreOneLineNamingTheOption) {
         {{"--lang", "klingon"}, "klingon"},
         {{"--script", ""}, "--script"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--ads=1"}, "--ads takes no value"},
         {{"--headless", "--frames"}, "--frames needs a value"},
     };
     for (const Case& c : cases) {
@@ -91,7 +94,7 @@ TEST(Options, BadArgumentsAreOneLineNamingTheOption) {
 TEST(Options, UsageListsEveryOption) {
     std::string usage = Options::usage();
     for (const char* option : {"--headless", "--seed", "--fixed-dt", "--script", "--frames",
-                               "--data-dir", "--assets", "--lang", "--window", "--help"})
+                               "--data-dir", "--assets", "--lang", "--window", "--ads", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

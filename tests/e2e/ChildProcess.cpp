@@ -134,6 +134,14 @@ int ChildProcess::wait(int timeoutMs) {
     return *m_status;
 }
 
+void ChildProcess::killNow() {
+    if (m_pid <= 0 || m_status) return;
+    kill(m_pid, SIGKILL);
+    int raw = 0;
+    waitpid(m_pid, &raw, 0);
+    m_status = -1;
+}
+
 std::string ChildProcess::stderrText() const {
     std::ifstream file(m_stderrFile);
     std::ostringstream text;

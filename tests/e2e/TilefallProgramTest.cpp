@@ -5,23 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ChildProcess.h"
-#include "JsonValue.h"
-#include "support/TempFolder.h"
+#include "TilefallProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using Environment = std::map<std::string, std::optional<std::string>>;
-
-const JsonValue* findByName(const JsonValue& node, const std::string& name) {
-    if (node["name"].asString() == name) return &node;
-    for (const JsonValue& child : node["children"].items()) {
-        if (const JsonValue* found = findByName(child, name)) return found;
-    }
-    return nullptr;
-}
 
 // Width and height from a PNG's header, or {0, 0} when the file is no PNG.
 std::pair<uint32_t, uint32_t> pngSize(const fs::path& file) {
@@ -37,60 +27,21 @@ std::pair<uint32_t, uint32_t> pngSize(const fs::path& file) {
     return {be32(16), be32(20)};
 }
 
-class TilefallProgram : public ::testing::Test {
-  protected:
-    std::vector<std::string> headless(std::vector<std::string> extra = {}) const {
-        std::vector<std::string> args = {TILEFALL_BINARY, "--headless",
-                                         "--seed",        "1",
-                                         "--fixed-dt",    "0.016667",
-                                         "--data-dir",    (fs::path(dir.path()) / "data").string(),
-                                         "--assets",      TILEFALL_TEST_RES_DIR};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return args;
-    }
-    std::string stderrFile() const { return (fs::path(dir.path()) / "stderr.txt").string(); }
-    std::string stderrText() const {
-        std::ifstream in(stderrFile());
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::string writeScript(const std::string& text) const {
-        fs::path file = fs::path(dir.path()) / "script.txt";
-        std::ofstream(file) << text;
-        return file.string();
-    }
-
-    tftest::TempFolder dir;
-};
-
 TEST_F(TilefallProgram, DriverReadsTheScreenThenTaps) {
     ChildProcess child(headless({"--script", "-"}), {}, stderrFile());
     ASSERT_TRUE(child.started());
 
-    ASSERT_TRUE(child.writeLine("dump"));
-    std::optional<std::string> line = child.readLine();
-    ASSERT_TRUE(line) << stderrText();
-    std::optional<JsonValue> screen = JsonValue::parse(*line);
-    ASSERT_TRUE(screen) << *line;
-    EXPECT_EQ((*screen)["type"].asString(), "EngineDemoScene");
+    std::optional<JsonValue> screen = look(child);
+    ASSERT_TRUE(screen) << stderrText();
     EXPECT_EQ((*screen)["width"].asNumber(), 480);
     EXPECT_EQ((*screen)["height"].asNumber(), 800);
-    const JsonValue* title = findByName(*screen, "title");
-    ASSERT_TRUE(title) << *line;
-    EXPECT_EQ((*title)["text"].asString(), "Tilefall");
-    EXPECT_EQ((*title)["type"].asString(), "Label");
 
-    ASSERT_TRUE(child.writeLine("tap 100 600"));
-    ASSERT_TRUE(child.writeLine("dump"));
-    line = child.readLine();
-    ASSERT_TRUE(line) << stderrText();
-    screen = JsonValue::parse(*line);
-    ASSERT_TRUE(screen) << *line;
-    const JsonValue* marker = findByName(*screen, "marker");
-    ASSERT_TRUE(marker) << *line;
-    const JsonValue& box = (*marker)["box"];
-    ASSERT_EQ(box.items().size(), 4u);
-    EXPECT_NEAR(box[0].asNumber() + box[2].asNumber() / 2, 100.0, 1e-3);
-    EXPECT_NEAR(box[1].asNumber() + box[3].asNumber() / 2, 600.0, 1e-3);
+    screen = waitForScene(child, "CMainMenu");
+    ASSERT_TRUE(screen) << stderrText();
+    ASSERT_TRUE(child.writeLine("tap 240 400"));
+    screen = look(child);
+    ASSERT_TRUE(screen) << stderrText();
+    EXPECT_EQ((*screen)["type"].asString(), "CMainMenu");
 
     ASSERT_TRUE(child.writeLine("quit"));
     EXPECT_EQ(child.readLine(), std::nullopt);  // nothing but dump lines on standard output
@@ -145,8 +96,7 @@ TEST_F(TilefallProgram, WithoutADisplaySaysSoAndSuggestsHeadless) {
     Environment noDisplay = {{"DISPLAY", std::nullopt},
                              {"WAYLAND_DISPLAY", std::nullopt},
                              {"SDL_VIDEODRIVER", std::nullopt}};
-    std::vector<std::string> args = {TILEFALL_BINARY, "--data-dir",
-                                     (fs::path(dir.path()) / "data").string(), "--frames", "1"};
+    std::vector<std::string> args = {TILEFALL_BINARY, "--data-dir", dataDir(), "--frames", "1"};
     EXPECT_EQ(ChildProcess::run(args, "", noDisplay, stderrFile()), 1);
     std::string text = stderrText();
     EXPECT_NE(text.find("--headless"), std::string::npos) << text;
@@ -165,13 +115,13 @@ TEST_F(TilefallProgram, EndsAfterFramesAndCreatesItsDataFolder) {
 }
 
 TEST_F(TilefallProgram, EndsWhenTheGameEnds) {
-    // The back key ends the demo screen: the dump after it never runs.
-    std::string output;
-    EXPECT_EQ(ChildProcess::run(headless({"--script", "-"}), "key back\ndump\n", {}, stderrFile(),
-                                &output),
-              0)
-        << stderrText();
-    EXPECT_EQ(output, "");
+    // The back key on the menu with nothing open ends the game: the dump after it never runs.
+    ChildProcess child(headless({"--script", "-"}), {}, stderrFile());
+    ASSERT_TRUE(waitForScene(child, "CMainMenu")) << stderrText();
+    ASSERT_TRUE(child.writeLine("key back"));
+    ASSERT_TRUE(child.writeLine("dump"));
+    EXPECT_EQ(child.readLine(), std::nullopt);
+    EXPECT_EQ(child.wait(), 0) << stderrText();
 }
 
 }  // namespace

@@ -2,15 +2,13 @@
 
 #include "engine/platform/Application.h"
 
-namespace tf::app {
-
-// The program's application until the game's own start-up takes over: opens the window and
-// shows the engine demo scene.
-class EngineDemoApplication : public Application {
+// The game's application object: the start-up sequence, and the reaction to going to the
+// background and coming back.
+class AppDelegate : public tf::Application {
   public:
+    AppDelegate();
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 };
-
-}  // namespace tf::app

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/resources/Value.h"
+
+// The one place that knows the songs: the song list with every song's note dictionary, the
+// current song and the switches that silence notes and effects. Made once, on first use,
+// through CSingleton<CMusicManager>; it reads the song list then. Main thread only.
+class CMusicManager {
+  public:
+    static constexpr unsigned kNoSong = static_cast<unsigned>(-1);
+
+    CMusicManager();
+
+    // A random song becomes current and random play is switched on; position back to 1.
+    void doRandomMusic();
+    // Makes the song current (position back to 1).
+    void setCurPlayFileName(const std::string& id);
+    // Sets the current index and makes the song at that index current when there is one.
+    void setCurPlayFileName(unsigned index);
+    const std::string& getCurPlayFileName() const { return m_curPlayFileName; }
+    unsigned getCurPlayIndex() const { return m_curPlayIndex; }
+    unsigned getCurPlayFilenameIndex() const { return m_curPlayFilenameIndex; }
+
+    void setIsRandomPlayMusic(bool random);
+    bool getIsRandomPlayMusic() const { return m_isRandomPlay; }
+    // Also sets the effects volume: full when enabled, silent when not.
+    void setIsEnablePlayMusic(bool enable);
+    bool getIsEnablePlayMusic() const { return m_isEnablePlay; }
+
+    // Song ids in song-list order.
+    const std::vector<std::string>& getAllMusicInfos() const { return m_musicIds; }
+    // Empty for an unknown id.
+    std::string getDisplayNameByKey(const std::string& id) const;
+    // The note keys of a song in playing order; empty for an unknown id.
+    const std::vector<std::string>& getMusicKeys(const std::string& id) const;
+
+    // Step keys ("12", "12_3") in playing order: numerically by step, sub-steps after their
+    // step. Text that is not a number counts as 0.
+    static std::vector<std::string> praseKeys(const tf::ValueMap& dictionary);
+
+  private:
+    void loadMusicList();
+
+    std::map<std::string, tf::ValueMap> m_musicById;
+    std::map<std::string, std::vector<std::string>> m_keysById;
+    std::vector<std::string> m_musicIds;
+    std::map<std::string, std::string> m_namesById;
+    std::string m_curPlayFileName;
+    unsigned m_curPlayIndex = 1;
+    unsigned m_curPlayFilenameIndex = kNoSong;
+    bool m_isRandomPlay = true;
+    bool m_isEnablePlay = true;
+};
