@@ -18,7 +18,9 @@ struct Pt {
     float x, y;
 };
 
-float len(float x, float y) { return std::sqrt(x * x + y * y); }
+float len(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 float segmentDistance(Pt p, Pt a, Pt b) {
     const float bax = b.x - a.x, bay = b.y - a.y;
@@ -228,7 +230,8 @@ bool DrawScript::parseColor(const std::string& token, Paint& paint) const {
         const size_t at = token.find(sep);
         if (at == std::string::npos) continue;
         paint.kind = sep == '>' ? Paint::Kind::Vertical : Paint::Kind::Horizontal;
-        return parseRgba(token.substr(0, at), paint.from) && parseRgba(token.substr(at + 1), paint.to);
+        return parseRgba(token.substr(0, at), paint.from) &&
+               parseRgba(token.substr(at + 1), paint.to);
     }
     paint.kind = Paint::Kind::Solid;
     if (!parseRgba(token, paint.from)) return false;
@@ -241,8 +244,8 @@ bool DrawScript::draw(const std::string& expandedOps, Canvas& canvas, const Text
     const Affine identity;
     for (const std::string& op : splitOps(expandedOps)) {
         std::vector<std::string> t = tokenize(op);
-        if (!runOp(t, canvas, identity, float(canvas.width()), float(canvas.height()), texts,
-                   fonts, 0, error)) {
+        if (!runOp(t, canvas, identity, float(canvas.width()), float(canvas.height()), texts, fonts,
+                   0, error)) {
             if (error.find("in \"") == std::string::npos) error += " in \"" + op + "\"";
             return false;
         }
@@ -251,8 +254,8 @@ bool DrawScript::draw(const std::string& expandedOps, Canvas& canvas, const Text
 }
 
 bool DrawScript::runOp(const std::vector<std::string>& t, Canvas& canvas, const Affine& tf,
-                       float refW, float refH, const TextBook* texts, FontBook& fonts,
-                       int depth, std::string& error) const {
+                       float refW, float refH, const TextBook* texts, FontBook& fonts, int depth,
+                       std::string& error) const {
     if (t.empty()) return true;
     std::string name = t[0];
     const bool erase = name[0] == '-';
@@ -301,12 +304,17 @@ bool DrawScript::runOp(const std::vector<std::string>& t, Canvas& canvas, const 
         if (name == "rrline" && !length(refR, th)) return false;
         if (!color(paint)) return false;
         if (name == "rrect") {
-            return shape([=](float px, float py) { return roundRectDistance(x, y, w, h, r, {px, py}); },
-                         x, y, x + w, y + h, paint);
+            return shape(
+                [=](float px, float py) {
+                    return roundRectDistance(x, y, w, h, r, {px, py});
+                },
+                x, y, x + w, y + h, paint);
         }
-        return shape([=](float px, float py) {
-            return std::fabs(roundRectDistance(x, y, w, h, r, {px, py})) - th / 2;
-        }, x - th, y - th, x + w + th, y + h + th, paint);
+        return shape(
+            [=](float px, float py) {
+                return std::fabs(roundRectDistance(x, y, w, h, r, {px, py})) - th / 2;
+            },
+            x - th, y - th, x + w + th, y + h + th, paint);
     }
     if (name == "circle" || name == "ring") {
         float cx, cy, r, th = 0;
@@ -314,20 +322,23 @@ bool DrawScript::runOp(const std::vector<std::string>& t, Canvas& canvas, const 
         if (name == "ring" && !length(refR, th)) return false;
         if (!color(paint)) return false;
         if (name == "circle") {
-            return shape([=](float px, float py) { return len(px - cx, py - cy) - r; },
-                         cx - r, cy - r, cx + r, cy + r, paint);
+            return shape([=](float px, float py) { return len(px - cx, py - cy) - r; }, cx - r,
+                         cy - r, cx + r, cy + r, paint);
         }
-        return shape([=](float px, float py) { return std::fabs(len(px - cx, py - cy) - r) - th / 2; },
-                     cx - r - th, cy - r - th, cx + r + th, cy + r + th, paint);
+        return shape(
+            [=](float px, float py) { return std::fabs(len(px - cx, py - cy) - r) - th / 2; },
+            cx - r - th, cy - r - th, cx + r + th, cy + r + th, paint);
     }
     if (name == "ellipse") {
         float cx, cy, rx, ry;
         if (!length(refW, cx) || !length(refH, cy) || !length(refW, rx) || !length(refH, ry) ||
             !color(paint))
             return false;
-        return shape([=](float px, float py) {
-            return (len((px - cx) / rx, (py - cy) / ry) - 1) * std::min(rx, ry);
-        }, cx - rx, cy - ry, cx + rx, cy + ry, paint);
+        return shape(
+            [=](float px, float py) {
+                return (len((px - cx) / rx, (py - cy) / ry) - 1) * std::min(rx, ry);
+            },
+            cx - rx, cy - ry, cx + rx, cy + ry, paint);
     }
     if (name == "arc") {
         float cx, cy, r, th, a0, a1;
@@ -337,13 +348,15 @@ bool DrawScript::runOp(const std::vector<std::string>& t, Canvas& canvas, const 
         const float s0 = a0 * kPi / 180, s1 = a1 * kPi / 180;
         const Pt e0{cx + r * std::cos(s0), cy + r * std::sin(s0)};
         const Pt e1{cx + r * std::cos(s1), cy + r * std::sin(s1)};
-        return shape([=](float px, float py) {
-            float a = std::atan2(py - cy, px - cx);
-            while (a < s0) a += 2 * kPi;
-            while (a > s0 + 2 * kPi) a -= 2 * kPi;
-            if (a <= s1) return std::fabs(len(px - cx, py - cy) - r) - th / 2;
-            return std::min(len(px - e0.x, py - e0.y), len(px - e1.x, py - e1.y)) - th / 2;
-        }, cx - r - th, cy - r - th, cx + r + th, cy + r + th, paint);
+        return shape(
+            [=](float px, float py) {
+                float a = std::atan2(py - cy, px - cx);
+                while (a < s0) a += 2 * kPi;
+                while (a > s0 + 2 * kPi) a -= 2 * kPi;
+                if (a <= s1) return std::fabs(len(px - cx, py - cy) - r) - th / 2;
+                return std::min(len(px - e0.x, py - e0.y), len(px - e1.x, py - e1.y)) - th / 2;
+            },
+            cx - r - th, cy - r - th, cx + r + th, cy + r + th, paint);
     }
     if (name == "line" || name == "path" || name == "poly") {
         float th = 0;
@@ -375,17 +388,24 @@ bool DrawScript::runOp(const std::vector<std::string>& t, Canvas& canvas, const 
         }
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (const Pt& p : pts) {
-            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+            y1 = std::max(y1, p.y);
         }
         if (name == "poly") {
-            return shape([pts](float px, float py) { return polygonDistance(pts, {px, py}); },
-                         x0, y0, x1, y1, paint);
+            return shape(
+                [pts](float px, float py) {
+                    return polygonDistance(pts, {px, py});
+                },
+                x0, y0, x1, y1, paint);
         }
-        return shape([pts, th](float px, float py) {
-            float d = 1e9f;
-            for (size_t i = 1; i < pts.size(); ++i) d = std::min(d, segmentDistance({px, py}, pts[i - 1], pts[i]));
-            return d - th / 2;
-        }, x0 - th, y0 - th, x1 + th, y1 + th, paint);
+        return shape(
+            [pts, th](float px, float py) {
+                float d = 1e9f;
+                for (size_t i = 1; i < pts.size(); ++i)
+                    d = std::min(d, segmentDistance({px, py}, pts[i - 1], pts[i]));
+                return d - th / 2;
+            },
+            x0 - th, y0 - th, x1 + th, y1 + th, paint);
     }
     if (name == "star") {
         float cx, cy, r, inner, points;
@@ -399,8 +419,11 @@ bool DrawScript::runOp(const std::vector<std::string>& t, Canvas& canvas, const 
             const float rr = i % 2 ? r * inner : r;
             pts.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
         }
-        return shape([pts](float px, float py) { return polygonDistance(pts, {px, py}); },
-                     cx - r, cy - r, cx + r, cy + r, paint);
+        return shape(
+            [pts](float px, float py) {
+                return polygonDistance(pts, {px, py});
+            },
+            cx - r, cy - r, cx + r, cy + r, paint);
     }
     if (name == "dots") {
         float seed, count, x, y, w, h, r0, r1;
@@ -464,8 +487,10 @@ bool DrawScript::runOp(const std::vector<std::string>& t, Canvas& canvas, const 
             }
             if (!runOp(sub, layer, inner, 100, 100, texts, fonts, depth + 1, error)) return false;
         }
-        if (erase) canvas.eraseWith(layer, lx, ly);
-        else canvas.blit(layer, lx, ly);
+        if (erase)
+            canvas.eraseWith(layer, lx, ly);
+        else
+            canvas.blit(layer, lx, ly);
         return true;
     }
     if (name == "text") {
@@ -490,14 +515,19 @@ bool DrawScript::runOp(const std::vector<std::string>& t, Canvas& canvas, const 
         char align = 'c';
         for (; next < t.size(); ++next) {
             const std::string& o = t[next];
-            if (o == "b") bold = true;
-            else if (o.rfind("w=", 0) == 0) parseLength(o.substr(2), refW, maxWidth);
-            else if (o.rfind("o=", 0) == 0) outline = std::strtof(o.c_str() + 2, nullptr);
+            if (o == "b")
+                bold = true;
+            else if (o.rfind("w=", 0) == 0)
+                parseLength(o.substr(2), refW, maxWidth);
+            else if (o.rfind("o=", 0) == 0)
+                outline = std::strtof(o.c_str() + 2, nullptr);
             else if (o.rfind("oc=", 0) == 0 && !parseColor(o.substr(3), outlinePaint)) {
                 error = "bad outline colour";
                 return false;
-            } else if (o.rfind("sh=", 0) == 0) shadow = std::strtof(o.c_str() + 3, nullptr);
-            else if (o.rfind("a=", 0) == 0 && o.size() > 2) align = o[2];
+            } else if (o.rfind("sh=", 0) == 0)
+                shadow = std::strtof(o.c_str() + 3, nullptr);
+            else if (o.rfind("a=", 0) == 0 && o.size() > 2)
+                align = o[2];
         }
         std::vector<std::string> lines;
         std::istringstream in(words);
@@ -513,7 +543,12 @@ bool DrawScript::runOp(const std::vector<std::string>& t, Canvas& canvas, const 
                 widest = std::max(widest, masks.back().width);
             }
             const float room = maxWidth - 2 * outline;
-            if (widest <= room || size <= 6) break;
+            if (widest <= room) break;
+            if (size <= 6) {
+                // Even the smallest letters would run off the picture.
+                error = "words do not fit: \"" + words + "\"";
+                return false;
+            }
             size = std::max(6, int(size * room / widest));
         }
         const int skip = fonts.lineSkip(bold, size);
@@ -526,15 +561,16 @@ bool DrawScript::runOp(const std::vector<std::string>& t, Canvas& canvas, const 
             if (align == 'l') left = int(std::lround(px));
             if (align == 'r') left = int(std::lround(px - m.width));
             if (shadow > 0) {
-                canvas.drawMask(m.coverage, m.width, m.height, left + int(shadow), top + int(shadow),
-                                Paint::solid({0, 0, 0, 80}));
+                canvas.drawMask(m.coverage, m.width, m.height, left + int(shadow),
+                                top + int(shadow), Paint::solid({0, 0, 0, 80}));
             }
             if (outline > 0) {
                 const int o = int(std::ceil(outline));
                 for (int dy = -o; dy <= o; ++dy) {
                     for (int dx = -o; dx <= o; ++dx) {
                         if (dx * dx + dy * dy > outline * outline + 0.5f) continue;
-                        canvas.drawMask(m.coverage, m.width, m.height, left + dx, top + dy, outlinePaint);
+                        canvas.drawMask(m.coverage, m.width, m.height, left + dx, top + dy,
+                                        outlinePaint);
                     }
                 }
             }

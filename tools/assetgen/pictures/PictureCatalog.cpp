@@ -96,8 +96,10 @@ bool PictureCatalog::parseEntry(const std::string& entry, const std::string& whe
     }
     if (w[0] == "def" || w[0] == "icon") {
         if (w.size() != 2 || body.empty()) return fail("expected \"" + w[0] + " NAME | ops\"");
-        if (w[0] == "def") m_script.defineMacro(w[1], body);
-        else m_script.defineIcon(w[1], body);
+        if (w[0] == "def")
+            m_script.defineMacro(w[1], body);
+        else
+            m_script.defineIcon(w[1], body);
         return true;
     }
     if (w[0] == "sheet") {
@@ -130,12 +132,23 @@ bool PictureCatalog::parseEntry(const std::string& entry, const std::string& whe
     }
     if (w[0] == "font") {
         BitmapFont f;
-        if (w.size() < 4 || !toInt(w[2], f.size)) return fail("expected \"font PATH.fnt SIZE COLOR\"");
+        if (w.size() < 4 || !toInt(w[2], f.size))
+            return fail("expected \"font PATH.fnt SIZE COLOR\"");
         f.path = w[1];
         f.color = w[3];
         readStyle(w, 4, f.bold, f.outline, f.outlineColor);
         f.where = where;
         m_fonts.push_back(f);
+        return true;
+    }
+    if (w[0] == "songrows") {
+        const size_t x = w.size() == 3 ? w[1].find('x') : std::string::npos;
+        SongRows& rows = m_songRows;
+        if (x == std::string::npos || !toInt(w[1].substr(0, x), rows.width) ||
+            !toInt(w[1].substr(x + 1), rows.height) || rows.width <= 0 || rows.height <= 0)
+            return fail("expected \"songrows WxH MACRO\"");
+        rows.macro = w[2];
+        rows.where = where;
         return true;
     }
     Picture p;
@@ -145,14 +158,48 @@ bool PictureCatalog::parseEntry(const std::string& entry, const std::string& whe
         !toInt(w[1].substr(x + 1), p.height) || p.width <= 0 || p.height <= 0)
         return fail("expected \"NAME WxH | ops\"");
     for (size_t i = 2; i < w.size(); ++i) {
-        if (w[i] == "enc") p.encoded = true;
-        else if (w[i].rfind("q=", 0) == 0 && toInt(w[i].substr(2), p.quality)) continue;
-        else return fail("unknown flag \"" + w[i] + "\"");
+        if (w[i] == "enc")
+            p.encoded = true;
+        else if (w[i].rfind("q=", 0) == 0 && toInt(w[i].substr(2), p.quality))
+            continue;
+        else
+            return fail("unknown flag \"" + w[i] + "\"");
     }
     if (find(p.name)) return fail("picture \"" + p.name + "\" is defined twice");
     p.ops = body;
     p.where = where;
     m_pictures.push_back(p);
+    return true;
+}
+
+std::string PictureCatalog::songRowName(size_t songIndex) {
+    if (songIndex < 16) return "bk_t_" + std::to_string(57 + songIndex) + ".png";
+    return "bk_t_72_" + std::to_string(songIndex - 15) + ".png";
+}
+
+bool PictureCatalog::addSongRows(const std::vector<std::string>& titles, std::string& error) {
+    if (m_songRows.macro.empty()) {
+        error = "no \"songrows\" line describes the song list's rows";
+        return false;
+    }
+    for (size_t k = 0; k < titles.size(); ++k) {
+        Picture p;
+        p.name = songRowName(k);
+        if (find(p.name)) {
+            error = m_songRows.where + ": song row \"" + p.name + "\" is also drawn by hand";
+            return false;
+        }
+        // The title becomes one quoted argument: drop what would end or split it.
+        std::string title;
+        for (char c : titles[k]) {
+            if (c != '"' && c != '$' && c != ';' && c != '{' && c != '}') title += c;
+        }
+        p.width = m_songRows.width;
+        p.height = m_songRows.height;
+        p.ops = "use " + m_songRows.macro + " \"" + title + "\" " + std::to_string(k + 1);
+        p.where = m_songRows.where;
+        m_pictures.push_back(p);
+    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "Generators.h"
 #include "OutputTree.h"
+#include "data/SongFile.h"
 #include "pictures/BitmapFontMaker.h"
 #include "pictures/CharMapStrip.h"
 #include "pictures/ImageCodec.h"
@@ -34,7 +35,8 @@ std::vector<fs::path> textFiles(const fs::path& dir) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".txt")
+            files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -77,7 +79,8 @@ bool PictureGenerator::loadInputs() {
     std::string error, content;
     for (const fs::path& file : textFiles(fs::path(m_tree.assetPath("texts")))) {
         const std::string language = file.stem().string();
-        if (!readFile(file, content) || !m_texts[language].parse(content, file.filename().string(), error)) {
+        if (!readFile(file, content) ||
+            !m_texts[language].parse(content, file.filename().string(), error)) {
             fail(error.empty() ? "cannot read " + file.string() : error);
             return false;
         }
@@ -92,6 +95,20 @@ bool PictureGenerator::loadInputs() {
         if (!readFile(file, content) ||
             !m_catalog.parse(content, "pictures/" + file.filename().string(), error)) {
             fail(error.empty() ? "cannot read " + file.string() : error);
+            return false;
+        }
+    }
+    // The song list's rows follow the songs, so they are drawn from the song files' titles.
+    if (!m_catalog.songRows().macro.empty()) {
+        std::vector<SongFile> songs;
+        if (!SongFile::loadAll(m_tree.assetPath("songs"), songs, error)) {
+            fail(error);
+            return false;
+        }
+        std::vector<std::string> titles;
+        for (const SongFile& song : songs) titles.push_back(song.englishName);
+        if (!m_catalog.addSongRows(titles, error)) {
+            fail(error);
             return false;
         }
     }
@@ -125,7 +142,8 @@ void PictureGenerator::renderPictures() {
         }
         m_expanded[p.name] = expanded;
         const bool localized = DrawScript::usesLanguage(expanded);
-        const std::vector<std::string> languages = localized ? m_languages : std::vector<std::string>{""};
+        const std::vector<std::string> languages =
+            localized ? m_languages : std::vector<std::string>{""};
         for (const std::string& language : languages) {
             Canvas canvas(p.width, p.height);
             const TextBook* texts = localized ? &m_texts[language] : nullptr;
@@ -151,7 +169,8 @@ void PictureGenerator::writeSheets() {
         }
         const bool localized = std::any_of(names.begin(), names.end(),
                                            [&](const std::string& n) { return isLocalized(n); });
-        const std::vector<std::string> languages = localized ? m_languages : std::vector<std::string>{""};
+        const std::vector<std::string> languages =
+            localized ? m_languages : std::vector<std::string>{""};
         for (const std::string& language : languages) {
             std::vector<SheetPacker::Frame> frames;
             std::vector<const Canvas*> sources;
@@ -164,7 +183,8 @@ void PictureGenerator::writeSheets() {
             int w = 0, h = 0;
             SheetPacker::pack(frames, w, h);
             Canvas texture(w, h);
-            for (size_t i = 0; i < frames.size(); ++i) texture.blit(*sources[i], frames[i].x, frames[i].y);
+            for (size_t i = 0; i < frames.size(); ++i)
+                texture.blit(*sources[i], frames[i].x, frames[i].y);
             const std::string prefix = language.empty() ? "" : language + "/";
             const std::string png = withoutExtension(sheet.path) + ".png";
             writeFile(prefix + png, ImageCodec::png(texture));
@@ -255,25 +275,33 @@ void PictureGenerator::writeContactSheets() {
                 const int slot = int(i - page * perPage);
                 const int cx = (slot % kColumns) * kCell, cy = (slot / kColumns) * kCell;
                 const Canvas& src = *items[i].second;
-                const float s = std::min(1.0f, std::min(float(kThumb) / src.width(), float(kThumb - 10) / src.height()));
-                const int tw = std::max(1, int(src.width() * s)), th = std::max(1, int(src.height() * s));
+                const float s = std::min(
+                    1.0f, std::min(float(kThumb) / src.width(), float(kThumb - 10) / src.height()));
+                const int tw = std::max(1, int(src.width() * s)),
+                          th = std::max(1, int(src.height() * s));
                 // Checkerboard behind the thumbnail shows transparency.
                 for (int y = 0; y < kThumb; ++y) {
                     for (int x = 0; x < kThumb; ++x) {
                         const bool dark = ((x / 8) + (y / 8)) % 2;
-                        sheet.set(cx + 11 + x, cy + 4 + y, dark ? Rgba{150, 150, 150, 255} : Rgba{200, 200, 200, 255});
+                        sheet.set(cx + 11 + x, cy + 4 + y,
+                                  dark ? Rgba{150, 150, 150, 255} : Rgba{200, 200, 200, 255});
                     }
                 }
                 Canvas thumb(tw, th);
                 for (int y = 0; y < th; ++y) {
-                    for (int x = 0; x < tw; ++x) thumb.set(x, y, src.at(std::min(src.width() - 1, int(x / s)), std::min(src.height() - 1, int(y / s))));
+                    for (int x = 0; x < tw; ++x)
+                        thumb.set(x, y,
+                                  src.at(std::min(src.width() - 1, int(x / s)),
+                                         std::min(src.height() - 1, int(y / s))));
                 }
                 sheet.blit(thumb, cx + 11 + (kThumb - tw) / 2, cy + 4 + (kThumb - th) / 2);
                 TextMask m = m_fonts.render(items[i].first, false, 10);
                 const int left = cx + std::max(1, (kCell - m.width) / 2);
-                sheet.drawMask(m.coverage, m.width, m.height, left, cy + kThumb + 5, Paint::solid({255, 255, 255, 255}));
+                sheet.drawMask(m.coverage, m.width, m.height, left, cy + kThumb + 5,
+                               Paint::solid({255, 255, 255, 255}));
             }
-            const std::string path = "../contact-sheet-" + language + "-" + std::to_string(page + 1) + ".png";
+            const std::string path =
+                "../contact-sheet-" + language + "-" + std::to_string(page + 1) + ".png";
             writeFile(path, ImageCodec::png(sheet));
         }
     }

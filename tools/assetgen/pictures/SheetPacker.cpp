@@ -11,48 +11,64 @@ namespace {
 std::string xmlEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
     return out;
+}
+
+// Shelf layout at one sheet width; returns the height used.
+int shelve(std::vector<SheetPacker::Frame>& frames, const std::vector<size_t>& order, int width) {
+    int x = 0, y = 0, shelf = 0;
+    for (size_t i : order) {
+        SheetPacker::Frame& f = frames[i];
+        if (x + f.width > width) {
+            y += shelf + SheetPacker::kGap;
+            x = 0;
+            shelf = 0;
+        }
+        f.x = x;
+        f.y = y;
+        x += f.width + SheetPacker::kGap;
+        shelf = std::max(shelf, f.height);
+    }
+    return std::max(1, y + shelf);
 }
 
 }  // namespace
 
 void SheetPacker::pack(std::vector<Frame>& frames, int& sheetWidth, int& sheetHeight) {
     std::vector<size_t> order(frames.size());
-    long area = 0;
     int widest = 1;
     for (size_t i = 0; i < frames.size(); ++i) {
         order[i] = i;
-        area += long(frames[i].width + kGap) * (frames[i].height + kGap);
-        widest = std::max(widest, frames[i].width + kGap);
+        widest = std::max(widest, frames[i].width);
     }
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         if (frames[a].height != frames[b].height) return frames[a].height > frames[b].height;
         return frames[a].name < frames[b].name;
     });
-    // Aim for a roughly square sheet, with room for the widest frame.
-    int width = 64;
-    while (long(width) * width < area * 5 / 4 && width < 4096) width *= 2;
-    width = std::max(width, widest);
-    int x = 0, y = 0, shelf = 0;
-    for (size_t i : order) {
-        Frame& f = frames[i];
-        if (x + f.width > width) {
-            y += shelf + kGap;
-            x = 0;
-            shelf = 0;
+    // The power-of-two width (at least the widest frame) that gives the smallest texture,
+    // the narrower one on a tie; wider than 4096 only when a frame needs it.
+    int best = 0;
+    long bestArea = 0;
+    for (int width = 64; width <= std::max(4096, widest); width *= 2) {
+        if (width < widest) continue;
+        const long area = long(width) * shelve(frames, order, width);
+        if (best == 0 || area < bestArea) {
+            best = width;
+            bestArea = area;
         }
-        f.x = x;
-        f.y = y;
-        x += f.width + kGap;
-        shelf = std::max(shelf, f.height);
     }
-    sheetWidth = width;
-    sheetHeight = std::max(1, y + shelf);
+    if (best == 0) best = widest;
+    sheetWidth = best;
+    sheetHeight = shelve(frames, order, best);
 }
 
 std::string SheetPacker::plist(const std::vector<Frame>& frames, const std::string& textureFile,

@@ -6,7 +6,8 @@
 namespace assetgen {
 
 // Lays frames out on one texture with a shelf packer (tallest first, rows left to right,
-// 2-pixel gaps so filtering never bleeds between frames) and writes the sheet's property list.
+// 2-pixel gaps so filtering never bleeds between frames, the power-of-two width that gives the
+// smallest texture) and writes the sheet's property list.
 class SheetPacker {
 public:
     struct Frame {
