@@ -26,6 +26,7 @@ struct Range {
 // a format missing here fails the test with its name.
 const std::map<std::string, std::vector<Range>> kFormats = {
     {"cai_%d.png", {{1, 39}}},
+    {"main_caise%d.png", {{1, 4}}},
     {"shootmoon/songPt%d.wav", {{1, 2}}},
     {"shootmoon/hit%d.wav", {{1, 14}}},
 };
