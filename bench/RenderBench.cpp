@@ -1,10 +1,12 @@
 // 2000 sprites drawn through the node tree against the same quads handed to SDL_RenderGeometry
 // in one hand-made batch, on the same offscreen software renderer. The node tree's overhead is
-// the ratio of the two times (goal: at most 1.3).
+// the ratio of the two times (goal: at most 1.3); BM_NodeTreeOverDirectRatio reports it as its
+// "ratio" counter, timing both sides alternately so that they see the same machine load.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
@@ -72,45 +74,74 @@ struct SpriteField {
     }
 };
 
-void BM_SpritesThroughNodeTree(benchmark::State& state) {
-    SpriteField scene;
-    for (auto _ : state) {
+// The hand-made batch: what the renderer would be asked to draw with no node tree in between.
+struct DirectBatch {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    explicit DirectBatch(const std::vector<Placement>& sprites) {
+        const float half = kSpriteSize * 0.5f;
+        for (const Placement& p : sprites) {
+            const int base = static_cast<int>(vertices.size());
+            SDL_Color c{p.color.r, p.color.g, p.color.b, p.color.a};
+            // Pixel rows run downwards; the sprite's centre is at design (x, y).
+            float left = p.x - half, right = p.x + half;
+            float top = kHeight - (p.y + half), bottom = kHeight - (p.y - half);
+            vertices.push_back({{left, bottom}, c, {0.f, 1.f}});
+            vertices.push_back({{right, bottom}, c, {1.f, 1.f}});
+            vertices.push_back({{left, top}, c, {0.f, 0.f}});
+            vertices.push_back({{right, top}, c, {1.f, 0.f}});
+            for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(base + i);
+        }
+    }
+    void draw(SpriteField& scene) const {
+        // Same frame start and end as the node tree's side: through the renderer.
         scene.renderer->beginFrame(tf::Color4B::BLACK);
-        scene.root->visit(*scene.renderer, tf::AffineTransform::IDENTITY);
+        SDL_Texture* texture = scene.texture->getSDLTexture();
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(scene.renderer->getSDLRenderer(), texture, vertices.data(),
+                           static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
         scene.renderer->endFrame();
     }
+};
+
+void drawTree(SpriteField& scene) {
+    scene.renderer->beginFrame(tf::Color4B::BLACK);
+    scene.root->visit(*scene.renderer, tf::AffineTransform::IDENTITY);
+    scene.renderer->endFrame();
+}
+
+void BM_SpritesThroughNodeTree(benchmark::State& state) {
+    SpriteField scene;
+    for (auto _ : state) drawTree(scene);
     state.counters["draw_calls"] = scene.renderer->getDrawCallCount();
 }
 BENCHMARK(BM_SpritesThroughNodeTree)->Unit(benchmark::kMillisecond);
 
 void BM_SpritesDirectGeometry(benchmark::State& state) {
     SpriteField scene;
-    SDL_Renderer* sdl = scene.renderer->getSDLRenderer();
-    SDL_Texture* texture = scene.texture->getSDLTexture();
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    const float half = kSpriteSize * 0.5f;
-    for (const Placement& p : scene.sprites) {
-        const int base = static_cast<int>(vertices.size());
-        SDL_Color c{p.color.r, p.color.g, p.color.b, p.color.a};
-        // Pixel rows run downwards; the sprite's centre is at design (x, y).
-        float left = p.x - half, right = p.x + half;
-        float top = kHeight - (p.y + half), bottom = kHeight - (p.y - half);
-        vertices.push_back({{left, bottom}, c, {0.f, 1.f}});
-        vertices.push_back({{right, bottom}, c, {1.f, 1.f}});
-        vertices.push_back({{left, top}, c, {0.f, 0.f}});
-        vertices.push_back({{right, top}, c, {1.f, 0.f}});
-        for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(base + i);
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    for (auto _ : state) {
-        // Same frame start as the node tree's side: clear through the renderer.
-        scene.renderer->beginFrame(tf::Color4B::BLACK);
-        SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(indices.size()));
-        scene.renderer->endFrame();
-    }
+    DirectBatch batch(scene.sprites);
+    for (auto _ : state) batch.draw(scene);
 }
 BENCHMARK(BM_SpritesDirectGeometry)->Unit(benchmark::kMillisecond);
+
+void BM_NodeTreeOverDirectRatio(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    SpriteField scene;
+    DirectBatch batch(scene.sprites);
+    Clock::duration tree{}, direct{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        drawTree(scene);
+        const auto t1 = Clock::now();
+        batch.draw(scene);
+        tree += t1 - t0;
+        direct += Clock::now() - t1;
+    }
+    state.counters["ratio"] =
+        direct.count() > 0 ? static_cast<double>(tree.count()) / direct.count() : 0.0;
+}
+BENCHMARK(BM_NodeTreeOverDirectRatio)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -42,7 +42,6 @@ bool Renderer::initOffscreen(int widthPixels, int heightPixels) {
         log("renderer: no software renderer: %s", SDL_GetError());
         return false;
     }
-    makeWhiteTexture();
     resizeOutput(widthPixels, heightPixels);
     return m_outputTarget != nullptr;
 }
@@ -62,7 +61,6 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
     std::unique_ptr<Renderer> renderer(new Renderer());
     renderer->m_sdlRenderer = sdl;
     renderer->m_window = window;
-    renderer->makeWhiteTexture();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl, &w, &h);
     renderer->resizeOutput(w, h);
@@ -115,7 +113,8 @@ void Renderer::resizeOutput(int widthPixels, int heightPixels) {
         if (m_outputTarget) SDL_DestroyTexture(m_outputTarget);
         m_outputTarget = target;
     }
-    if (widthPixels != m_outputWidth || heightPixels != m_outputHeight) {
+    const bool resized = widthPixels != m_outputWidth || heightPixels != m_outputHeight;
+    if (resized) {
         // Layers are output-sized.
         m_layerPool.clear();
         if (m_composeTexture) SDL_DestroyTexture(m_composeTexture);
@@ -123,17 +122,24 @@ void Renderer::resizeOutput(int widthPixels, int heightPixels) {
     }
     m_outputWidth = widthPixels;
     m_outputHeight = heightPixels;
+    if (resized || !m_white) makeWhiteTexture();
     m_scaleX = m_outputWidth / std::max(m_designSize.width, 1.f);
     m_scaleY = m_outputHeight / std::max(m_designSize.height, 1.f);
     if (m_layerStack.empty()) setTarget(m_outputTarget);
 }
 
 void Renderer::makeWhiteTexture() {
-    SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!pixel) return;
-    SDL_FillRect(pixel, nullptr, 0xffffffffu);
-    m_white = Texture2D::createWithSurface(*this, pixel, "");
-    SDL_FreeSurface(pixel);
+    // Output-sized, so that texture coordinates following the positions span whole texels even
+    // for the smallest shapes: SDL's software renderer turns axis-aligned quads into copies, and
+    // a copy from less than one texel draws with the wrong blending.
+    m_white = nullptr;
+    if (!m_sdlRenderer) return;
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, m_outputWidth, m_outputHeight, 32,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    if (!pixels) return;
+    SDL_FillRect(pixels, nullptr, 0xffffffffu);
+    m_white = Texture2D::createWithSurface(*this, pixels, "");
+    SDL_FreeSurface(pixels);
 }
 
 SDL_Texture* Renderer::makeTargetTexture(int widthPixels, int heightPixels) {

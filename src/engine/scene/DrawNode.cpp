@@ -10,7 +10,9 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 
-uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+uint8_t multiply(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
 
 // Enough segments for a round look at any size, few for small dots.
 unsigned segmentsForRadius(float radius) {
@@ -50,16 +52,41 @@ void DrawNode::addQuad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& 
     addTriangle(a, c, d, color);
 }
 
-void DrawNode::addOutline(const std::vector<Vec2>& points, bool closed, const Color4B& color) {
+void DrawNode::addOutline(const std::vector<Vec2>& input, bool closed, const Color4B& color) {
+    // Repeated points make no edge and no direction.
+    std::vector<Vec2> points;
+    for (const Vec2& p : input)
+        if (points.empty() || !(p == points.back())) points.push_back(p);
+    if (closed && points.size() > 1 && points.front() == points.back()) points.pop_back();
+    if (points.size() < 2) return;
+    const size_t count = points.size();
+    const size_t edges = closed ? count : count - 1;
     const float half = m_lineWidth * 0.5f;
-    const size_t edges = closed ? points.size() : points.size() - 1;
-    for (size_t i = 0; i < edges && points.size() >= 2; ++i) {
-        const Vec2& p = points[i];
-        const Vec2& q = points[(i + 1) % points.size()];
-        Vec2 dir = (q - p).getNormalized();
-        if (dir == Vec2::ZERO) continue;
-        Vec2 n{-dir.y * half, dir.x * half};
-        addQuad(p - n, q - n, q + n, p + n, color);
+    auto edgeNormal = [&](size_t i) {
+        Vec2 dir = (points[(i + 1) % count] - points[i]).getNormalized();
+        return Vec2{-dir.y, dir.x};
+    };
+    // Each corner is offset along the mitre of its two edges, so neighbouring edges share the
+    // corner's vertices: no notch outside a corner and no seam between the edges of a circle.
+    std::vector<Vec2> offsets(count);
+    for (size_t i = 0; i < count; ++i) {
+        const bool hasIn = closed || i > 0;
+        const bool hasOut = closed || i + 1 < count;
+        Vec2 in = hasIn ? edgeNormal((i + count - 1) % count) : edgeNormal(i);
+        Vec2 out = hasOut ? edgeNormal(i) : in;
+        Vec2 mitre = (in + out).getNormalized();
+        float along = mitre.dot(out);
+        // Very sharp corners would send the mitre far out; those keep a bevel-like short one.
+        if (mitre == Vec2::ZERO || along < 0.25f) {
+            mitre = out;
+            along = 1.f;
+        }
+        offsets[i] = mitre * (half / along);
+    }
+    for (size_t i = 0; i < edges; ++i) {
+        const size_t j = (i + 1) % count;
+        addQuad(points[i] - offsets[i], points[j] - offsets[j], points[j] + offsets[j],
+                points[i] + offsets[i], color);
     }
 }
 
@@ -101,14 +128,13 @@ void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color)
 }
 
 void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned segments,
-                          bool drawLineToCenter, float scaleX, float scaleY,
-                          const Color4F& color) {
+                          bool drawLineToCenter, float scaleX, float scaleY, const Color4F& color) {
     segments = std::max(segments, 3u);
     std::vector<Vec2> points;
     points.reserve(segments);
     for (unsigned i = 0; i < segments; ++i)
-        points.push_back(onCircle(center, radius, angle + kTwoPi * float(i) / float(segments),
-                                  scaleX, scaleY));
+        points.push_back(
+            onCircle(center, radius, angle + kTwoPi * float(i) / float(segments), scaleX, scaleY));
     addOutline(points, true, color.toColor4B());
     if (drawLineToCenter) addOutline({points[0], center}, false, color.toColor4B());
 }
@@ -124,8 +150,8 @@ void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, un
     const Color4B c = color.toColor4B();
     Vec2 previous = onCircle(center, radius, angle, scaleX, scaleY);
     for (unsigned i = 1; i <= segments; ++i) {
-        Vec2 next = onCircle(center, radius, angle + kTwoPi * float(i) / float(segments), scaleX,
-                             scaleY);
+        Vec2 next =
+            onCircle(center, radius, angle + kTwoPi * float(i) / float(segments), scaleX, scaleY);
         addTriangle(center, previous, next, c);
         previous = next;
     }
@@ -186,8 +212,7 @@ void DrawNode::drawLine(const Vec2& from, const Vec2& to, const Color4F& color) 
     addOutline({from, to}, false, color.toColor4B());
 }
 
-void DrawNode::drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3,
-                            const Color4F& color) {
+void DrawNode::drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color4F& color) {
     addTriangle(p1, p2, p3, color.toColor4B());
 }
 
@@ -220,7 +245,9 @@ void DrawNode::drawSolidSector(const Vec2& center, float innerRadius, float oute
     }
 }
 
-void DrawNode::clear() { m_vertices.clear(); }
+void DrawNode::clear() {
+    m_vertices.clear();
+}
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& transform) {
     if (m_vertices.empty()) return;

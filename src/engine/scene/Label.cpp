@@ -38,7 +38,9 @@ bool initTtf() {
     return false;
 }
 
-int pointSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+int pointSize(float size) {
+    return std::max(1, static_cast<int>(std::lround(size)));
+}
 
 // DejaVu Sans among the system's fonts: the fonts folders of the XDG data directories.
 const std::string& systemFontPath() {
@@ -105,13 +107,16 @@ TTF_Font* openResourceFont(const std::string& fontFile, float size) {
         SDL_RWops* rw = SDL_RWFromConstMem(entry->bytes.data(), int(entry->bytes.size()));
         entry->font = TTF_OpenFontRW(rw, 1, pointSize(size));
     }
-    if (!entry->font) log("label: font %s is not readable; using the system font", fontFile.c_str());
+    if (!entry->font)
+        log("label: font %s is not readable; using the system font", fontFile.c_str());
     TTF_Font* font = entry->font;
     fonts[key] = std::move(entry);
     return font;
 }
 
-uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+uint8_t multiply(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
 
 }  // namespace
 
@@ -188,8 +193,8 @@ void Label::initBitmapFont(const std::string& fntFile) {
         m_lineHeight = m_bmFont->getLineHeight();
         m_glyphTexture = TextureCache::getInstance()->addImage(m_bmFont->getPageFile());
         if (!m_glyphTexture)
-            log("label: page %s of bitmap font %s does not load",
-                m_bmFont->getPageFile().c_str(), fntFile.c_str());
+            log("label: page %s of bitmap font %s does not load", m_bmFont->getPageFile().c_str(),
+                fntFile.c_str());
     }
     updateContent();
 }
@@ -210,9 +215,12 @@ void Label::initCharMap(Texture2D* strip, int cellWidth, int cellHeight, int sta
 
 bool Label::hasFont() const {
     switch (m_kind) {
-        case Kind::TrueType: return m_font != nullptr;
-        case Kind::BitmapFont: return m_bmFont && m_glyphTexture;
-        case Kind::CharMap: return m_glyphTexture && m_cellWidth > 0 && m_cellHeight > 0;
+        case Kind::TrueType:
+            return m_font != nullptr;
+        case Kind::BitmapFont:
+            return m_bmFont && m_glyphTexture;
+        case Kind::CharMap:
+            return m_glyphTexture && m_cellWidth > 0 && m_cellHeight > 0;
     }
     return false;
 }
@@ -236,7 +244,9 @@ void Label::setDimensions(float width, float height) {
     updateContent();
 }
 
-void Label::setAlignment(TextHAlignment hAlign) { setAlignment(hAlign, m_vAlign); }
+void Label::setAlignment(TextHAlignment hAlign) {
+    setAlignment(hAlign, m_vAlign);
+}
 
 void Label::setAlignment(TextHAlignment hAlign, TextVAlignment vAlign) {
     if (hAlign == m_hAlign && vAlign == m_vAlign) return;
@@ -317,8 +327,8 @@ void Label::buildGlyphQuads() {
                 pen += glyph->xAdvance;
             } else {
                 long index = static_cast<long>(c) - m_startChar;
-                local = Rect(pen, top - float(m_cellHeight), float(m_cellWidth),
-                             float(m_cellHeight));
+                local =
+                    Rect(pen, top - float(m_cellHeight), float(m_cellWidth), float(m_cellHeight));
                 pen += float(m_cellWidth);
                 if (index < 0 || columns <= 0 || index >= long(columns) * rows) {
                     missing = true;
@@ -341,15 +351,15 @@ void Label::buildGlyphQuads() {
     }
 }
 
-void Label::renderTextTexture() {
+void Label::renderTextTexture(Renderer& renderer) {
     m_textureDirty = false;
     m_textTexture = nullptr;
     if (!m_font) return;
     const int width = static_cast<int>(std::ceil(getContentSize().width));
     const int height = static_cast<int>(std::ceil(getContentSize().height));
     if (width <= 0 || height <= 0) return;
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                         SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!canvas) {
         log("label: no %d x %d surface for \"%s\": %s", width, height, m_text.c_str(),
             SDL_GetError());
@@ -362,14 +372,14 @@ void Label::renderTextTexture() {
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(m_font, line.text.c_str(), white);
         if (!rendered) continue;
         SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
-        SDL_Rect where{static_cast<int>(std::lround(line.origin.x)),
-                       static_cast<int>(std::lround(getContentSize().height - line.origin.y -
-                                                    m_lineHeight)),
-                       rendered->w, rendered->h};
+        SDL_Rect where{
+            static_cast<int>(std::lround(line.origin.x)),
+            static_cast<int>(std::lround(getContentSize().height - line.origin.y - m_lineHeight)),
+            rendered->w, rendered->h};
         SDL_BlitSurface(rendered, nullptr, canvas, &where);
         SDL_FreeSurface(rendered);
     }
-    m_textTexture = Texture2D::createWithSurface(canvas, "label:" + m_text);
+    m_textTexture = Texture2D::createWithSurface(renderer, canvas, "label:" + m_text);
     SDL_FreeSurface(canvas);
 }
 
@@ -379,7 +389,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
                         multiply(m_textColor.b, tint.b),
                         multiply(m_textColor.a, getDisplayedOpacity())};
     if (m_kind == Kind::TrueType) {
-        if (m_textureDirty) renderTextTexture();
+        if (m_textureDirty || (m_textTexture && m_textTexture->getRenderer() != &renderer))
+            renderTextTexture(renderer);
         if (!m_textTexture) return;
         const float w = static_cast<float>(m_textTexture->getPixelsWide());
         const float h = static_cast<float>(m_textTexture->getPixelsHigh());
@@ -399,13 +410,17 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     for (const GlyphQuad& g : m_glyphs) {
         const int base = static_cast<int>(m_vertices.size());
         const Rect& r = g.rect;
-        m_vertices.push_back({transform.apply(Vec2{r.getMinX(), r.getMinY()}), color,
+        m_vertices.push_back({transform.apply(Vec2{r.getMinX(), r.getMinY()}),
+                              color,
                               {g.uvTopLeft.x, g.uvBottomRight.y}});
-        m_vertices.push_back({transform.apply(Vec2{r.getMaxX(), r.getMinY()}), color,
+        m_vertices.push_back({transform.apply(Vec2{r.getMaxX(), r.getMinY()}),
+                              color,
                               {g.uvBottomRight.x, g.uvBottomRight.y}});
-        m_vertices.push_back({transform.apply(Vec2{r.getMinX(), r.getMaxY()}), color,
+        m_vertices.push_back({transform.apply(Vec2{r.getMinX(), r.getMaxY()}),
+                              color,
                               {g.uvTopLeft.x, g.uvTopLeft.y}});
-        m_vertices.push_back({transform.apply(Vec2{r.getMaxX(), r.getMaxY()}), color,
+        m_vertices.push_back({transform.apply(Vec2{r.getMaxX(), r.getMaxY()}),
+                              color,
                               {g.uvBottomRight.x, g.uvTopLeft.y}});
         for (int i : {0, 1, 2, 2, 1, 3}) m_indices.push_back(base + i);
     }

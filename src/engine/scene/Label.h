@@ -21,7 +21,7 @@ namespace tf {
 // A label whose font or picture cannot be loaded still keeps its text (and its dump shows it),
 // but draws nothing; that is logged once when it is made.
 class Label : public Node {
-public:
+  public:
     // `fontFile` is found through FileUtils; a missing or unreadable file falls back to the
     // system font, with one log line.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile,
@@ -41,8 +41,7 @@ public:
     // shows character code startChar + i. Characters outside the strip leave a blank cell.
     static Label* createWithCharMap(const std::string& stripImage, int cellWidth, int cellHeight,
                                     int startChar);
-    static Label* createWithCharMap(Texture2D* strip, int cellWidth, int cellHeight,
-                                    int startChar);
+    static Label* createWithCharMap(Texture2D* strip, int cellWidth, int cellHeight, int startChar);
 
     ~Label() override;
 
@@ -81,7 +80,7 @@ public:
     std::string getDumpText() const override { return m_text; }
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
-private:
+  private:
     enum class Kind { TrueType, BitmapFont, CharMap };
     // One character's picture in the label's space.
     struct GlyphQuad {
@@ -99,7 +98,8 @@ private:
     // Lays the text out again and updates the content size and the glyph quads.
     void updateContent();
     void buildGlyphQuads();
-    void renderTextTexture();
+    // Draws the laid-out lines into a texture of the renderer that shows the label.
+    void renderTextTexture(Renderer& renderer);
 
     Kind m_kind = Kind::TrueType;
     std::string m_text;

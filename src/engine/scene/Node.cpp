@@ -64,9 +64,13 @@ Node::~Node() {
     if (m_userObject) m_userObject->release();
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
-Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+Scheduler* Node::getScheduler() const {
+    return Director::getInstance()->getScheduler();
+}
 ActionManager* Node::getActionManager() const {
     return Director::getInstance()->getActionManager();
 }
@@ -76,21 +80,28 @@ EventDispatcher* Node::getEventDispatcher() const {
 
 // --- children ------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_localZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->m_localZOrder : 0);
+}
 
-void Node::addChild(Node* child, int localZOrder) {
+bool Node::canAdopt(const Node* child) const {
     if (!child) {
         log("addChild() without a child");
-        return;
+        return false;
     }
     if (child->m_parent) {
         log("addChild() of a %s that already has a parent", child->getTypeName().c_str());
-        return;
+        return false;
     }
     if (child == this) {
         log("addChild() of a node to itself");
-        return;
+        return false;
     }
+    return true;
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!canAdopt(child)) return;
     insertChild(child, localZOrder);
     if (m_cascadeOpacity) child->updateDisplayedOpacity(m_displayedOpacity);
     if (m_cascadeColor) child->updateDisplayedColor(m_displayedColor);
@@ -101,12 +112,15 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (child) child->m_tag = tag;
+    // A child that cannot be added keeps its tag: it may belong to another parent.
+    if (!canAdopt(child)) return;
+    child->m_tag = tag;
     addChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (child) child->m_name = name;
+    if (!canAdopt(child)) return;
+    child->m_name = name;
     addChild(child, localZOrder);
 }
 
@@ -137,7 +151,9 @@ Scene* Node::getScene() const {
     return dynamic_cast<Scene*>(const_cast<Node*>(root));
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (m_parent) m_parent->removeChild(this, cleanup);
@@ -164,7 +180,9 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
         log("removeChildByName(\"%s\"): no such child", name.c_str());
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // Last to first, so that callbacks of a leaving child see the others still in place.
@@ -182,7 +200,8 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     // The exit callbacks may have changed the list; find the child again.
     if (index >= m_children.size() || m_children[index] != child) {
         auto it = std::find(m_children.begin(), m_children.end(), child);
-        index = it == m_children.end() ? m_children.size() : static_cast<size_t>(it - m_children.begin());
+        index = it == m_children.end() ? m_children.size()
+                                       : static_cast<size_t>(it - m_children.begin());
     }
     if (index < m_children.size()) {
         m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
@@ -220,24 +239,46 @@ void Node::setLocalZOrder(int z) {
 
 // --- attributes ----------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
+void Node::setPosition(const Vec2& position) {
+    m_position = position;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    m_anchorPoint = anchor;
+}
 Vec2 Node::getAnchorPointInPoints() const {
     return {m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
 }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { m_ignoreAnchorPointForPosition = ignore; }
-void Node::setContentSize(const Size& size) { m_contentSize = size; }
-void Node::setScale(float scale) { m_scaleX = m_scaleY = scale; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    m_ignoreAnchorPointForPosition = ignore;
+}
+void Node::setContentSize(const Size& size) {
+    m_contentSize = size;
+}
+void Node::setScale(float scale) {
+    m_scaleX = m_scaleY = scale;
+}
 void Node::setScale(float scaleX, float scaleY) {
     m_scaleX = scaleX;
     m_scaleY = scaleY;
 }
-void Node::setScaleX(float scaleX) { m_scaleX = scaleX; }
-void Node::setScaleY(float scaleY) { m_scaleY = scaleY; }
-void Node::setRotation(float degrees) { m_rotation = degrees; }
-void Node::setSkewX(float degrees) { m_skewX = degrees; }
-void Node::setSkewY(float degrees) { m_skewY = degrees; }
-void Node::setVisible(bool visible) { m_visible = visible; }
+void Node::setScaleX(float scaleX) {
+    m_scaleX = scaleX;
+}
+void Node::setScaleY(float scaleY) {
+    m_scaleY = scaleY;
+}
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+}
+void Node::setSkewX(float degrees) {
+    m_skewX = degrees;
+}
+void Node::setSkewY(float degrees) {
+    m_skewY = degrees;
+}
+void Node::setVisible(bool visible) {
+    m_visible = visible;
+}
 
 void Node::setOpacity(uint8_t opacity) {
     m_realOpacity = opacity;
@@ -308,9 +349,11 @@ AffineTransform Node::getNodeToParentTransform() const {
         d = d2;
     }
     const Vec2 ap = getAnchorPointInPoints();
-    // The anchor sits at the position; with the anchor ignored, the unrotated corner does.
+    // The anchor sits at the position. With the anchor ignored for positioning (layers), the
+    // position is where the unscaled, unturned corner would be; the anchor stays the pivot of
+    // scale and rotation, so a scaled layer grows from its centre.
     Vec2 at = m_position;
-    if (m_ignoreAnchorPointForPosition) at += Vec2{ap.x * m_scaleX, ap.y * m_scaleY};
+    if (m_ignoreAnchorPointForPosition) at += ap;
     return {a, b, c, d, at.x - (a * ap.x + c * ap.y), at.y - (b * ap.x + d * ap.y)};
 }
 
@@ -384,7 +427,9 @@ void Node::cleanup() {
 
 // --- timers --------------------------------------------------------------------------------
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
     Scheduler* s = getScheduler();
@@ -392,7 +437,9 @@ void Node::scheduleUpdateWithPriority(int priority) {
     if (!m_running) s->pauseTarget(this);
 }
 
-void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -415,7 +462,9 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     schedule(std::move(callback), 0.f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    getScheduler()->unschedule(key, this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return getScheduler()->isScheduled(key, const_cast<Node*>(this));
@@ -450,11 +499,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { getActionManager()->removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
+void Node::stopAllActions() {
+    getActionManager()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    getActionManager()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    getActionManager()->removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    getActionManager()->removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager()->getActionByTag(tag, this);
+}
 size_t Node::getNumberOfRunningActions() const {
     return getActionManager()->getNumberOfRunningActionsInTarget(this);
 }
@@ -486,9 +545,12 @@ std::string Node::getTypeName() const {
     int depth = 0;
     size_t start = 0;
     for (size_t i = 0; i + 1 < name.size(); ++i) {
-        if (name[i] == '<') ++depth;
-        else if (name[i] == '>') --depth;
-        else if (depth == 0 && name[i] == ':' && name[i + 1] == ':') start = i + 2;
+        if (name[i] == '<')
+            ++depth;
+        else if (name[i] == '>')
+            --depth;
+        else if (depth == 0 && name[i] == ':' && name[i + 1] == ':')
+            start = i + 2;
     }
     return name.substr(start);
 }

@@ -22,7 +22,7 @@ class Touch;
 // The scene-graph node. Positions are in the parent's space, in design points, origin
 // bottom-left; rotation is in degrees, clockwise, like the game's art expects.
 class Node : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
     static constexpr unsigned REPEAT_FOREVER = 0xfffffffeu;
 
@@ -67,7 +67,8 @@ public:
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return m_anchorPoint; }
     Vec2 getAnchorPointInPoints() const;
-    // When set, the node is placed by its bottom-left corner whatever its anchor (layers).
+    // When set, the node is placed by its bottom-left corner whatever its anchor (layers); the
+    // anchor is still the pivot of scale and rotation.
     virtual void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchorPointForPosition; }
 
@@ -151,8 +152,8 @@ public:
     // `repeat` counts the runs after the first; REPEAT_FOREVER never stops.
     void schedule(std::function<void(float)> callback, const std::string& key);
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);
-    void schedule(std::function<void(float)> callback, float interval, unsigned repeat,
-                  float delay, const std::string& key);
+    void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
@@ -188,9 +189,11 @@ public:
     ActionManager* getActionManager() const;
     EventDispatcher* getEventDispatcher() const;
 
-protected:
+  protected:
     Node();
     void setParent(Node* parent) { m_parent = parent; }
+    // False (and one log line) for no child, a child with a parent, or this node itself.
+    bool canAdopt(const Node* child) const;
     void detachChild(Node* child, size_t index, bool cleanup);
     void insertChild(Node* child, int localZOrder);
 

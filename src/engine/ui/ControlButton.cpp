@@ -12,7 +12,9 @@ constexpr int kZoomActionTag = 0x7a6f6f6d;
 
 }  // namespace
 
-ControlButton* ControlButton::create() { return create(nullptr, nullptr); }
+ControlButton* ControlButton::create() {
+    return create(nullptr, nullptr);
+}
 
 ControlButton* ControlButton::create(Scale9Sprite* background) {
     return create(nullptr, background);
@@ -86,7 +88,9 @@ void ControlButton::setPreferredSize(const Size& size) {
     needsLayout();
 }
 
-void ControlButton::setContentSize(const Size& size) { setPreferredSize(size); }
+void ControlButton::setContentSize(const Size& size) {
+    setPreferredSize(size);
+}
 
 void ControlButton::setMargins(float horizontal, float vertical) {
     m_marginH = horizontal;
@@ -138,7 +142,9 @@ void ControlButton::setZoomOnTouchDown(bool zoomOn) {
 
 void ControlButton::zoom(bool in) {
     if (in == m_zoomed) return;
-    if (in) {
+    // While the last zoom-out still runs the button is not at rest yet: a quick second press
+    // must zoom from the scale it rests at, or every fast tap would leave it a little larger.
+    if (in && !getActionByTag(kZoomActionTag)) {
         m_restingScaleX = getScaleX();
         m_restingScaleY = getScaleY();
     }

@@ -90,7 +90,9 @@ Vec2 ScrollView::getContentOffset() const {
     return m_container ? m_container->getPosition() : Vec2::ZERO;
 }
 
-Vec2 ScrollView::getMaxContainerOffset() const { return Vec2::ZERO; }
+Vec2 ScrollView::getMaxContainerOffset() const {
+    return Vec2::ZERO;
+}
 
 Vec2 ScrollView::getMinContainerOffset() const {
     if (!m_container) return Vec2::ZERO;
@@ -144,7 +146,9 @@ void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds) {
     startMotion();
 }
 
-void ScrollView::stopAnimatedContentOffset() { m_animating = false; }
+void ScrollView::stopAnimatedContentOffset() {
+    m_animating = false;
+}
 
 void ScrollView::moveContainerTo(const Vec2& offset) {
     if (!m_container) return;
@@ -282,7 +286,9 @@ void ScrollView::startMotion() {
     if (!isScheduled(kMotionKey)) schedule([this](float dt) { stepMotion(dt); }, kMotionKey);
 }
 
-void ScrollView::stopMotion() { unschedule(kMotionKey); }
+void ScrollView::stopMotion() {
+    unschedule(kMotionKey);
+}
 
 void ScrollView::stepMotion(float dt) {
     if (m_dragging) m_idleTime += dt;
@@ -309,17 +315,20 @@ void ScrollView::stepDeceleration(float dt) {
     m_velocity *= std::pow(kDecelerationPerFrame, dt * kReferenceFrameRate);
     bool refused = m_moveCheck && !m_moveCheck(this, target);
     if (!refused) moveContainerTo(target);
+    // Running into an edge stops the glide along that axis only; the other glides on.
+    if ((m_velocity.x < 0.f && target.x <= lo.x) || (m_velocity.x > 0.f && target.x >= hi.x))
+        m_velocity.x = 0.f;
+    if ((m_velocity.y < 0.f && target.y <= lo.y) || (m_velocity.y > 0.f && target.y >= hi.y))
+        m_velocity.y = 0.f;
     bool slow = std::fabs(m_velocity.x) <= kStopSpeed && std::fabs(m_velocity.y) <= kStopSpeed;
-    // Reaching an edge ends the glide only along an axis that is moving.
-    bool atEdge = (m_velocity.x != 0.f && (target.x <= lo.x || target.x >= hi.x)) ||
-             (m_velocity.y != 0.f && (target.y <= lo.y || target.y >= hi.y));
-    if (refused || slow || atEdge) {
+    if (refused || slow) {
         m_decelerating = false;
         relocateContainer(true);
     }
 }
 
-// --- drawing --------------------------------------------------------------------------------------
+// --- drawing
+// --------------------------------------------------------------------------------------
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!isVisible()) return;

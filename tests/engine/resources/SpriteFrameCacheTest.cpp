@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/RenderFixture.h"
+#include "engine/resources/Animation.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/Sprite.h"
+
+namespace tf {
+namespace {
+
+const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlack = Color4B::BLACK;
+
+class SpriteFrameCacheTest : public test::RenderFixture {
+  protected:
+    SpriteFrameCache* frames() { return SpriteFrameCache::getInstance(); }
+    // sheets/tiles.png: red on the left 4 columns, green on the right 4, 8 x 4 pixels.
+    void writeSheet(const std::string& entries, const std::string& metadata =
+                                                    "<key>metadata</key><dict><key>textureFileName"
+                                                    "</key><string>tiles.png</string></dict>") {
+        pictures().writePng("sheets/tiles.png", 8, 4,
+                            [](int x, int) { return x < 4 ? kRed : kGreen; });
+        pictures().writeFile("sheets/tiles.plist",
+                             "<plist version=\"1.0\"><dict><key>frames</key><dict>" + entries +
+                                 "</dict>" + metadata + "</dict></plist>");
+    }
+    static std::string frame(const std::string& name, const std::string& rect,
+                             const std::string& extra = "") {
+        return "<key>" + name + "</key><dict><key>frame</key><string>" + rect + "</string>" +
+               extra + "</dict>";
+    }
+};
+
+TEST_F(SpriteFrameCacheTest, SheetFramesBecomeSpritesAndBadEntriesAreSkipped) {
+    writeSheet(frame("red.png", "{{0,0},{4,4}}") +
+               frame("green.png", "{{4,0},{4,4}}",
+                     "<key>offset</key><string>{1,-1}</string>"
+                     "<key>sourceSize</key><string>{6,6}</string>") +
+               frame("turned.png", "{{0,0},{4,4}}", "<key>rotated</key><true/>") +
+               frame("outside.png", "{{6,0},{4,4}}") + frame("garbled.png", "{{0,0},{4}}"));
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("sheets/tiles.plist"));
+    EXPECT_TRUE(frames()->isSpriteFramesWithFileLoaded("sheets/tiles.plist"));
+    for (const char* skipped : {"turned.png", "outside.png", "garbled.png"})
+        EXPECT_EQ(frames()->findSpriteFrame(skipped), nullptr) << skipped;
+
+    SpriteFrame* green = frames()->getSpriteFrameByName("green.png");
+    ASSERT_NE(green, nullptr);
+    EXPECT_EQ(green->getRect(), Rect(4, 0, 4, 4));
+    EXPECT_EQ(green->getOriginalSize(), Size(6, 6));
+    EXPECT_EQ(green->getOffset(), Vec2(1, -1));
+
+    // The trimmed frame sits in its 6 x 6 box, moved right and down by one.
+    Sprite* sprite = Sprite::createWithSpriteFrameName("green.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(6, 6));
+    EXPECT_EQ(sprite->getDumpImage(), "green.png");
+    sprite->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    sprite->setScale(4);
+    drawFrame(sprite);
+    // Box 0..24; the 16-point picture starts at 4 + 4 = 8 across and 4 - 4 = 0 up.
+    EXPECT_EQ(pixelAt(9, 1), kGreen);
+    EXPECT_EQ(pixelAt(23, 15), kGreen);
+    EXPECT_EQ(pixelAt(6, 8), kBlack);
+    EXPECT_EQ(pixelAt(12, 17), kBlack);
+
+    sprite->setSpriteFrame("red.png");
+    sprite->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    drawFrame(sprite);
+    EXPECT_EQ(pixelAt(2, 2), kRed);
+    EXPECT_EQ(sprite->getContentSize(), Size(4, 4));
+
+    frames()->removeSpriteFramesFromFile("sheets/tiles.plist");
+    EXPECT_EQ(frames()->findSpriteFrame("red.png"), nullptr);
+    EXPECT_FALSE(frames()->isSpriteFramesWithFileLoaded("sheets/tiles.plist"));
+}
+
+TEST_F(SpriteFrameCacheTest, SheetsWithoutFramesOrPictureDoNotLoad) {
+    EXPECT_FALSE(frames()->addSpriteFramesWithFile("sheets/none.plist"));
+    writeSheet("");
+    EXPECT_FALSE(frames()->addSpriteFramesWithFile("sheets/tiles.plist"));
+    writeSheet(frame("a.png", "{{0,0},{1,1}}"),
+               "<key>metadata</key><dict><key>textureFileName</key><string>lost.png</string>"
+               "</dict>");
+    EXPECT_FALSE(frames()->addSpriteFramesWithFile("sheets/tiles.plist"));
+    // Without metadata the picture is the sheet's namesake.
+    writeSheet(frame("a.png", "{{0,0},{1,1}}"), "");
+    EXPECT_TRUE(frames()->addSpriteFramesWithFile("sheets/tiles.plist"));
+    EXPECT_NE(frames()->findSpriteFrame("a.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("unknown.png"), nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, AnimationsAreSharedByName) {
+    writeSheet(frame("red.png", "{{0,0},{4,4}}") + frame("green.png", "{{4,0},{4,4}}"));
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("sheets/tiles.plist"));
+    Animation* blink = Animation::createWithSpriteFrames(
+        {frames()->getSpriteFrameByName("red.png"), frames()->getSpriteFrameByName("green.png")},
+        0.25f, 3);
+    AnimationCache::getInstance()->addAnimation(blink, "blink");
+    EXPECT_EQ(AnimationCache::getInstance()->getAnimation("blink"), blink);
+    EXPECT_FLOAT_EQ(blink->getDuration(), 0.5f);
+    EXPECT_EQ(AnimationCache::getInstance()->getAnimation("other"), nullptr);
+    AnimationCache::getInstance()->removeAnimation("blink");
+    EXPECT_EQ(AnimationCache::getInstance()->getAnimation("blink"), nullptr);
+}
+
+}  // namespace
+}  // namespace tf

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/render/RenderFixture.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
+
+namespace tf {
+namespace {
+
+class TextureCacheTest : public test::RenderFixture {
+  protected:
+    TextureCache* cache() { return TextureCache::getInstance(); }
+    // Runs frames until `done` holds; gives up after a generous while so a lost callback fails
+    // the test instead of hanging it.
+    template <class Done>
+    bool runFramesUntil(Done done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            Director::getInstance()->mainLoop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+};
+
+TEST_F(TextureCacheTest, SynchronousLoadsAreSharedByFileAndMissingOnesAreNull) {
+    pictures().writeSolidPng("a.png", 3, 2, Color4B::WHITE);
+    Texture2D* first = cache()->addImage("a.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getContentSize(), Size(3, 2));
+    EXPECT_EQ(first->getPath(), "a.png");
+    // The same file by its full path is the same texture.
+    EXPECT_EQ(cache()->addImage(pictures().path() + "/a.png"), first);
+    EXPECT_EQ(cache()->getTextureForKey("a.png"), first);
+    EXPECT_EQ(cache()->getTextureCount(), 1u);
+
+    pictures().writeFile("text.png", "not a picture at all");
+    EXPECT_EQ(cache()->addImage("text.png"), nullptr);
+    EXPECT_EQ(cache()->addImage("nowhere.png"), nullptr);
+    EXPECT_EQ(cache()->getTextureCount(), 1u);
+
+    AutoreleasePool::getInstance().drain();  // the end of the frame that made it
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->getTextureForKey("a.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, EncodedPicturesAreDecodedOnTheirWayIn) {
+    // The picture's bytes XORed with the key's low byte, then the trailer.
+    const std::string plain = [&] {
+        pictures().writeSolidPng("plain.png", 2, 2, Color4B(255, 0, 0, 255));
+        return FileUtils::getInstance()->getStringFromFile("plain.png");
+    }();
+    std::string encoded = plain;
+    for (char& c : encoded) c = static_cast<char>(c ^ 0x5a);
+    pictures().writeFile("secret.png", encoded + "dataencrypto");
+    FileUtils::getInstance()->setDataDecodeFun(
+        [](const std::string&, unsigned char* bytes, uint32_t& count, int key) {
+            if (count < 12 ||
+                std::string(reinterpret_cast<char*>(bytes) + count - 12, 12) != "dataencrypto")
+                return;
+            count -= 12;
+            for (uint32_t i = 0; i < count; ++i) bytes[i] ^= static_cast<unsigned char>(key);
+        });
+    FileUtils::getInstance()->setEnableDataCrypto("png", 0x15a);
+    Texture2D* texture = cache()->addImage("secret.png");
+    FileUtils::getInstance()->setDataDecodeFun(nullptr);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getContentSize(), Size(2, 2));
+}
+
+TEST_F(TextureCacheTest, AsyncLoadsCallBackOnTheMainThreadInALaterFrame) {
+    pictures().writeSolidPng("bg.png", 5, 7, Color4B::WHITE);
+    pictures().writeFile("junk.png", "junk");
+    const std::thread::id mainThread = std::this_thread::get_id();
+    struct Call {
+        std::string what;
+        Texture2D* texture;
+        bool onMainThread;
+    };
+    std::vector<Call> calls;
+    auto record = [&](const std::string& what) {
+        return [&, what](Texture2D* t) {
+            calls.push_back({what, t, std::this_thread::get_id() == mainThread});
+        };
+    };
+    // Two requests for one file, as the loading screen makes them, a missing file and junk.
+    cache()->addImageAsync("bg.png", record("first"));
+    cache()->addImageAsync("bg.png", record("second"));
+    cache()->addImageAsync("gone.png", record("missing"));
+    cache()->addImageAsync("junk.png", record("junk"));
+    EXPECT_TRUE(calls.empty()) << "never inside addImageAsync";
+    ASSERT_TRUE(runFramesUntil([&] { return calls.size() == 4; }));
+
+    Texture2D* bg = cache()->getTextureForKey("bg.png");
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->getContentSize(), Size(5, 7));
+    for (const Call& c : calls) {
+        EXPECT_TRUE(c.onMainThread) << c.what;
+        EXPECT_EQ(c.texture, c.what == "first" || c.what == "second" ? bg : nullptr) << c.what;
+    }
+
+    // A picture already here still answers in a later frame, with the same texture.
+    calls.clear();
+    cache()->addImageAsync("bg.png", record("cached"));
+    EXPECT_TRUE(calls.empty());
+    ASSERT_TRUE(runFramesUntil([&] { return calls.size() == 1; }));
+    EXPECT_EQ(calls[0].texture, bg);
+}
+
+TEST_F(TextureCacheTest, DestroyingTheCacheDropsCallbacksStillUnderWay) {
+    pictures().writeSolidPng("late.png", 64, 64, Color4B::WHITE);
+    int calls = 0;
+    for (int i = 0; i < 3; ++i) cache()->addImageAsync("late.png", [&](Texture2D*) { ++calls; });
+    TextureCache::destroyInstance();
+    for (int i = 0; i < 5; ++i) Director::getInstance()->mainLoop();
+    EXPECT_EQ(calls, 0);
+    // A fresh cache works as before.
+    bool done = false;
+    cache()->addImageAsync("late.png", [&](Texture2D* t) { done = t != nullptr; });
+    EXPECT_TRUE(runFramesUntil([&] { return done; }));
+}
+
+}  // namespace
+}  // namespace tf
