@@ -1,0 +1,57 @@
+#include "game/modes/CModeTable.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Scene.h"
+#include "game/data/GameData.h"
+#include "game/host/CPlatformDelegate.h"
+
+CModeTable::CModeTable() {
+    // Every mode that is built adds its row here, one add() call each, so this constructor is
+    // the one place that says what each mode number starts.
+}
+
+void CModeTable::add(Row row) {
+    const int mode = row.mode;
+    m_rows[mode] = std::move(row);
+}
+
+void CModeTable::remove(int mode) {
+    m_rows.erase(mode);
+}
+
+const CModeTable::Row* CModeTable::find(int mode) const {
+    const auto it = m_rows.find(mode);
+    return it == m_rows.end() ? nullptr : &it->second;
+}
+
+int CModeTable::chooseSubMode(const Row& row, int sub) {
+    if (row.subModes <= 0) return 0;
+    if (sub >= 0 && sub < row.subModes) return sub;
+    return tf::Random::random(0, row.subModes - 1);
+}
+
+std::string CModeTable::eventName(const Row& row, int popMenuNumber) {
+    const char separator = row.prefix == EventPrefix::Underscore ? '_' : '-';
+    if (popMenuNumber == 1) return std::string("F") + separator + row.event;
+    if (popMenuNumber == 2) return std::string("H") + separator + row.event;
+    return row.event;
+}
+
+tf::Scene* CModeTable::start(int mode, int sub) {
+    const Row* row = find(mode);
+    if (!row || !row->start) {
+        tf::log("mode %d is not built yet; nothing starts", mode);
+        return nullptr;
+    }
+    tf::Scene* scene = row->start(chooseSubMode(*row, sub));
+    if (!scene) {
+        tf::log("mode %d: its scene could not be made", mode);
+        return nullptr;
+    }
+    tf::Director::getInstance()->pushScene(scene);
+    if (row->plainEventFirst) CPlatformDelegate::doEventByName(row->event);
+    CPlatformDelegate::doEventByName(eventName(*row, GameData::getInstance()->getPopMenuNumber()));
+    return scene;
+}
