@@ -24,9 +24,13 @@ constexpr int kFrequency = 44100;
 constexpr int kBufferSamples = 512;
 constexpr int kChannels = 32;
 
-float clamp01(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
+float clamp01(float v) {
+    return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f);
+}
 
-int mixerVolume(float v) { return static_cast<int>(std::lround(clamp01(v) * MIX_MAX_VOLUME)); }
+int mixerVolume(float v) {
+    return static_cast<int>(std::lround(clamp01(v) * MIX_MAX_VOLUME));
+}
 
 // Pitches are cached per thousandth, so nearby requests share one resampled copy.
 int pitchKey(float pitch) {
@@ -55,6 +59,11 @@ struct AudioEngine::State {
     int channelsPerFrame = 2;
     // Full path, then pitch key.
     std::map<std::string, std::map<int, std::unique_ptr<Sample>>> samples;
+    // Resource name to full path of every effect decoded so far, valid for the search paths
+    // they were found with: a name played again goes straight to its samples, with no file
+    // lookup on the way (a note played for a tap must not wait for the disk).
+    std::map<std::string, std::string> pathByName;
+    std::vector<std::string> namesFoundWith;
     std::set<std::string> reported;
     std::vector<unsigned> channelIds = std::vector<unsigned>(kChannels, 0);
     std::vector<float> channelGains = std::vector<float>(kChannels, 1.f);
@@ -73,6 +82,8 @@ struct AudioEngine::State {
     void closeDevice();
     // Logs a problem with a file once per run.
     void report(const std::string& name, const char* what);
+    // The full path of a resource name, from memory when it was found before.
+    std::string pathFor(const std::string& name);
     Mix_Chunk* chunkFor(const std::string& name, float pitch);
     Sample* resample(const Mix_Chunk* source, int key);
     int channelOf(unsigned id) const;
@@ -119,6 +130,7 @@ void AudioEngine::State::closeDevice() {
     music = nullptr;
     musicData.clear();
     samples.clear();
+    pathByName.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -129,9 +141,20 @@ void AudioEngine::State::report(const std::string& name, const char* what) {
     if (reported.insert(name).second) log("sound %s: %s", name.c_str(), what);
 }
 
+std::string AudioEngine::State::pathFor(const std::string& name) {
+    const FileUtils* files = FileUtils::getInstance();
+    if (files->getSearchPaths() != namesFoundWith) {
+        pathByName.clear();
+        namesFoundWith = files->getSearchPaths();
+    }
+    const auto known = pathByName.find(name);
+    if (known != pathByName.end()) return known->second;
+    return files->fullPathForFilename(name);
+}
+
 Mix_Chunk* AudioEngine::State::chunkFor(const std::string& name, float pitch) {
     if (!open || name.empty()) return nullptr;
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    const std::string path = pathFor(name);
     if (path.empty()) {
         report(name, "file not found");
         return nullptr;
@@ -141,8 +164,8 @@ Mix_Chunk* AudioEngine::State::chunkFor(const std::string& name, float pitch) {
         const std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(path);
         Mix_Chunk* chunk = nullptr;
         if (!data.empty()) {
-            chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())),
-                                   1);
+            chunk =
+                Mix_LoadWAV_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
         }
         if (!chunk) {
             report(name, data.empty() ? "file is empty or unreadable" : Mix_GetError());
@@ -153,6 +176,7 @@ Mix_Chunk* AudioEngine::State::chunkFor(const std::string& name, float pitch) {
         sample->chunk = chunk;
         pitches[1000] = std::move(sample);
     }
+    pathByName[name] = path;
     const int key = pitchKey(pitch);
     auto found = pitches.find(key);
     if (found != pitches.end()) return found->second->chunk;
@@ -219,11 +243,24 @@ void AudioEngine::destroyInstance() {
     g_instance = nullptr;
 }
 
-AudioEngine::AudioEngine() : m_state(std::make_unique<State>()) { m_state->openDevice(); }
+AudioEngine::AudioEngine() : m_state(std::make_unique<State>()) {
+    m_state->openDevice();
+}
 
-AudioEngine::~AudioEngine() { m_state->closeDevice(); }
+AudioEngine::~AudioEngine() {
+    m_state->closeDevice();
+}
 
-void AudioEngine::preloadEffect(const std::string& path) { m_state->chunkFor(path, 1.f); }
+void AudioEngine::preloadEffect(const std::string& path) {
+    m_state->chunkFor(path, 1.f);
+}
+
+bool AudioEngine::isEffectLoaded(const std::string& path) {
+    State& s = *m_state;
+    if (!s.open || path.empty()) return false;
+    const auto found = s.samples.find(s.pathFor(path));
+    return found != s.samples.end() && found->second.count(1000) > 0;
+}
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                  float gain) {
@@ -269,13 +306,16 @@ void AudioEngine::stopAllEffects() {
     if (m_state->open) Mix_HaltChannel(-1);
 }
 
-bool AudioEngine::isEffectPlaying(unsigned id) const { return m_state->channelOf(id) >= 0; }
+bool AudioEngine::isEffectPlaying(unsigned id) const {
+    return m_state->channelOf(id) >= 0;
+}
 
 void AudioEngine::unloadEffect(const std::string& path) {
     State& s = *m_state;
-    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    const std::string full = s.pathFor(path);
     const auto found = s.samples.find(full);
     if (found == s.samples.end()) return;
+    std::erase_if(s.pathByName, [&](const auto& entry) { return entry.second == full; });
     for (const auto& [key, sample] : found->second) {
         for (int ch = 0; ch < kChannels; ++ch) {
             if (Mix_GetChunk(ch) == sample->chunk) Mix_HaltChannel(ch);
@@ -293,7 +333,9 @@ void AudioEngine::setEffectsVolume(float volume) {
     }
 }
 
-float AudioEngine::getEffectsVolume() const { return m_state->effectsVolume; }
+float AudioEngine::getEffectsVolume() const {
+    return m_state->effectsVolume;
+}
 
 double AudioEngine::getEffectDuration(const std::string& path, float pitch) {
     const Mix_Chunk* chunk = m_state->chunkFor(path, pitch);
@@ -352,12 +394,20 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
     if (m_state->open) Mix_VolumeMusic(mixerVolume(m_state->musicVolume));
 }
 
-float AudioEngine::getBackgroundMusicVolume() const { return m_state->musicVolume; }
+float AudioEngine::getBackgroundMusicVolume() const {
+    return m_state->musicVolume;
+}
 
-uint64_t AudioEngine::getEffectsStarted() const { return m_state->effectsStarted; }
+uint64_t AudioEngine::getEffectsStarted() const {
+    return m_state->effectsStarted;
+}
 
-const std::string& AudioEngine::getLastEffectPath() const { return m_state->lastEffectPath; }
+const std::string& AudioEngine::getLastEffectPath() const {
+    return m_state->lastEffectPath;
+}
 
-uint64_t AudioEngine::getLastEffectFrame() const { return m_state->lastEffectFrame; }
+uint64_t AudioEngine::getLastEffectFrame() const {
+    return m_state->lastEffectFrame;
+}
 
 }  // namespace tf

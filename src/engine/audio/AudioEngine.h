@@ -13,12 +13,14 @@ namespace tf {
 // and music still start, run for their length and end as they would with sound.
 // Main thread only.
 class AudioEngine {
-public:
+  public:
     static AudioEngine* getInstance();
     // Stops everything and closes the device; the next getInstance() opens it again.
     static void destroyInstance();
 
     void preloadEffect(const std::string& path);
+    // Decoded and kept, so that playing it reads no file.
+    bool isEffectLoaded(const std::string& path);
     // pitch > 0 (2 is an octave up and half as long), pan from -1 (left) to 1 (right), gain
     // from 0 to 1 on top of the effects volume. The id of the playing effect, 0 when nothing
     // plays.
@@ -56,7 +58,7 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-private:
+  private:
     struct State;
 
     AudioEngine();

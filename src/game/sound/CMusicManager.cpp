@@ -6,11 +6,16 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/XmlDocument.h"
 #include "engine/storage/UserDefault.h"
+#include "game/data/GameData.h"
+#include "game/host/CJavaHelper.h"
+#include "game/shell/CSingleton.h"
 #include "game/ui/Tools.h"
 #include "game/ui/zokUIButton.h"
 
@@ -21,8 +26,12 @@ constexpr const char* kRandomPlayKey = "RandomPlay";
 constexpr const char* kEnablePlayKey = "EnablePlay";
 constexpr const char* kLastIndexKey = "laseSelIndex";
 constexpr const char* kButtonClick = "music/Elise015.mp3";
+constexpr const char* kLostGame = "music/error_piano1.mp3";
+// The lost-game sound follows a wrong tap at once, so it is decoded ahead like the others.
 constexpr const char* kPreloadedEffects[] = {"music/Elise015.mp3", "music/error_piano.mp3",
-                                             "music/newBest.mp3"};
+                                             "music/newBest.mp3", kLostGame};
+constexpr const char* kPlaySound = "playSound";
+constexpr const char* kPreloadKey = "CMusicManager::preloadNotes";
 
 // The leading decimal number of the text; anything else counts as 0.
 int stepNumber(const std::string& text) {
@@ -36,9 +45,18 @@ std::string threeDigits(int value) {
     return buffer;
 }
 
+// The file the note player plays for a dictionary value; empty for a silent step.
+std::string noteFile(const tf::Value* value) {
+    if (!value) return {};
+    std::string note = value->asString();
+    if (note.empty()) return {};
+    if (note == "0") note = "empty";
+    return "music/" + note + ".mp3";
+}
+
 }  // namespace
 
-CMusicManager::CMusicManager() {
+CMusicManager::CMusicManager() : m_notePlayerClass(CJavaHelper::kSoundNotePlayer) {
     tf::AudioEngine* audio = tf::AudioEngine::getInstance();
     for (const char* effect : kPreloadedEffects) audio->preloadEffect(effect);
 
@@ -94,7 +112,14 @@ void CMusicManager::loadMusicList() {
             continue;
         }
         tf::ValueMap dictionary = tf::FileUtils::getInstance()->getValueMapFromFile(*filename);
-        m_keysById[*id] = praseKeys(dictionary);
+        std::vector<std::string> keys = praseKeys(dictionary);
+        std::vector<std::string>& notes = m_notesById[*id];
+        notes.reserve(keys.size());
+        for (const std::string& key : keys) {
+            const auto value = dictionary.find(key);
+            notes.push_back(noteFile(value == dictionary.end() ? nullptr : &value->second));
+        }
+        m_keysById[*id] = std::move(keys);
         m_musicById[*id] = std::move(dictionary);
         m_musicIds.push_back(*id);
         const std::string* name = item.getAttribute(chinese ? "chineseName" : "englishName");
@@ -125,18 +150,108 @@ std::vector<std::string> CMusicManager::praseKeys(const tf::ValueMap& dictionary
     return keys;
 }
 
+void CMusicManager::preloadNotes(const std::string& id) {
+    if (!m_notesToPreload.empty() && tf::Director::hasInstance())
+        tf::Director::getInstance()->getScheduler()->unschedule(kPreloadKey, this);
+    m_notesToPreload.clear();
+    const auto notes = m_notesById.find(id);
+    if (notes == m_notesById.end()) return;
+    tf::AudioEngine* audio = tf::AudioEngine::getInstance();
+    // The audio engine keeps what it decoded, so notes shared with songs played before cost
+    // nothing here.
+    for (const std::string& note : notes->second) {
+        if (!note.empty()) audio->preloadEffect(note);
+    }
+}
+
+void CMusicManager::preloadNotesOverFrames(const std::string& id) {
+    const auto notes = m_notesById.find(id);
+    if (!tf::Director::hasInstance() || notes == m_notesById.end()) {
+        preloadNotes(id);
+        return;
+    }
+    m_notesToPreload.clear();
+    for (auto note = notes->second.rbegin(); note != notes->second.rend(); ++note) {
+        if (!note->empty()) m_notesToPreload.push_back(*note);
+    }
+    tf::Director::getInstance()->getScheduler()->schedule(
+        [this](float dt) { _preloadNextNote(dt); }, this, 0.f, kPreloadKey);
+}
+
+void CMusicManager::_preloadNextNote(float) {
+    // Notes already decoded cost nothing, so skip ahead to one that needs the decoder.
+    tf::AudioEngine* audio = tf::AudioEngine::getInstance();
+    while (!m_notesToPreload.empty()) {
+        const std::string note = std::move(m_notesToPreload.back());
+        m_notesToPreload.pop_back();
+        if (!audio->isEffectLoaded(note)) {
+            audio->preloadEffect(note);
+            break;
+        }
+    }
+    if (m_notesToPreload.empty())
+        tf::Director::getInstance()->getScheduler()->unschedule(kPreloadKey, this);
+}
+
+int CMusicManager::doPlayMusic(bool advance) {
+    if (!m_isEnablePlay) return 0;
+    const auto song = m_musicById.find(m_curPlayFileName);
+    if (song == m_musicById.end()) return 0;
+    const std::vector<std::string>& notes = m_notesById[m_curPlayFileName];
+    if (m_curPlayIndex < notes.size()) {
+        const std::string& note = notes[m_curPlayIndex];
+        if (!note.empty()) {
+            CSingleton<CJavaHelper>::getInstance()->callStaticVoidString(m_notePlayerClass,
+                                                                         kPlaySound, note);
+        }
+        if (advance) ++m_curPlayIndex;
+    }
+    if (m_curPlayIndex >= song->second.size()) {
+        if (GameData::getInstance()->getMusicSuiji()) {
+            m_curPlayIndex = 1;
+        } else {
+            pickRandomSong();
+            preloadNotesOverFrames(m_curPlayFileName);
+        }
+    }
+    return 0;
+}
+
+void CMusicManager::doPlayError(const std::string& name) {
+    playEffect(name.empty() ? kLostGame : name);
+}
+
+void CMusicManager::playEffect(const std::string& name) {
+    if (!m_isEnablePlay) return;
+    tf::AudioEngine::getInstance()->playEffect(name, false, 1.f, 0.f, 1.f);
+}
+
+void CMusicManager::doRandomPlayIndex() {
+    const auto song = m_musicById.find(m_curPlayFileName);
+    const int count = song == m_musicById.end() ? 0 : static_cast<int>(song->second.size());
+    m_curPlayIndex = count > 0 ? static_cast<unsigned>(tf::Random::random(1, count)) : 1;
+}
+
 void CMusicManager::doRandomMusic() {
+    pickRandomSong();
+    preloadNotes(m_curPlayFileName);
+}
+
+void CMusicManager::pickRandomSong() {
     m_curPlayIndex = 1;
     if (!m_musicIds.empty())
         m_curPlayFilenameIndex = static_cast<unsigned>(tf::Random::lrand48() % m_musicIds.size());
-    setIsRandomPlayMusic(true);
+    // A song that ends in the middle of a game lands here; the store already says random
+    // when the switch is on, and a write would stall that frame on the disk.
+    if (!m_isRandomPlay) setIsRandomPlayMusic(true);
     if (m_curPlayFilenameIndex < m_musicIds.size())
-        setCurPlayFileName(m_musicIds[m_curPlayFilenameIndex]);
+        m_curPlayFileName = m_musicIds[m_curPlayFilenameIndex];
 }
 
 void CMusicManager::setCurPlayFileName(const std::string& id) {
     m_curPlayFileName = id;
     m_curPlayIndex = 1;
+    preloadNotes(id);
 }
 
 void CMusicManager::setCurPlayFileName(unsigned index) {

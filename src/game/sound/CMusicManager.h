@@ -15,6 +15,15 @@ class CMusicManager {
 
     CMusicManager();
 
+    // Plays the note at the current position of the current song through the host's note
+    // player and, when `advance`, moves on; at the end of the song the same song starts over
+    // ("musicSuiji") or a random one follows. Nothing happens while play is disabled. Returns 0.
+    int doPlayMusic(bool advance);
+    // The effect `name`, or the lost-game sound when it is empty; only while play is enabled.
+    void doPlayError(const std::string& name);
+    // Only while play is enabled.
+    void playEffect(const std::string& name);
+
     // A random song becomes current and random play is switched on; position back to 1.
     void doRandomMusic();
     // Makes the song current (position back to 1).
@@ -22,7 +31,12 @@ class CMusicManager {
     // Sets the current index and makes the song at that index current when there is one.
     void setCurPlayFileName(unsigned index);
     const std::string& getCurPlayFileName() const { return m_curPlayFileName; }
+    void setCurPlayIndex(unsigned position) { m_curPlayIndex = position; }
     unsigned getCurPlayIndex() const { return m_curPlayIndex; }
+    // The current song starts over from its first played note.
+    void restoreIndex() { m_curPlayIndex = 1; }
+    // A random position from 1 to the number of notes of the current song.
+    void doRandomPlayIndex();
     unsigned getCurPlayFilenameIndex() const { return m_curPlayFilenameIndex; }
 
     void setIsRandomPlayMusic(bool random);
@@ -44,9 +58,20 @@ class CMusicManager {
 
   private:
     void loadMusicList();
+    // Position 1 and a random song current; random play on.
+    void pickRandomSong();
+    // Decodes the song's notes now, so that no tap waits for a file or a decoder.
+    void preloadNotes(const std::string& id);
+    // For a song that follows another in the middle of a game: one note per frame, in playing
+    // order, so the board does not stall while a whole song decodes. Without a Director, at
+    // once.
+    void preloadNotesOverFrames(const std::string& id);
+    void _preloadNextNote(float dt);
 
     std::map<std::string, tf::ValueMap> m_musicById;
     std::map<std::string, std::vector<std::string>> m_keysById;
+    // The note file of each key, in the order of the key list; empty where a step is silent.
+    std::map<std::string, std::vector<std::string>> m_notesById;
     std::vector<std::string> m_musicIds;
     std::map<std::string, std::string> m_namesById;
     std::string m_curPlayFileName;
@@ -54,4 +79,7 @@ class CMusicManager {
     unsigned m_curPlayFilenameIndex = kNoSong;
     bool m_isRandomPlay = true;
     bool m_isEnablePlay = true;
+    std::string m_notePlayerClass;
+    // Notes still to decode, the next one last.
+    std::vector<std::string> m_notesToPreload;
 };

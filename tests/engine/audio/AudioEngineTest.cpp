@@ -1,15 +1,15 @@
-#include "engine/audio/AudioEngine.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/resources/FileUtils.h"
 #include "support/TempFolder.h"
 
@@ -39,7 +39,8 @@ std::string toneWav(double seconds, int rate = 22050) {
     out += "data";
     u32(frames * 2);
     for (uint32_t i = 0; i < frames; ++i) {
-        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate))));
+        u16(static_cast<uint16_t>(
+            static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate))));
     }
     return out;
 }
@@ -115,7 +116,7 @@ const unsigned char kToneMp3[] = {
 };
 
 class AudioEngineTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
     void SetUp() override {
@@ -168,6 +169,26 @@ TEST_F(AudioEngineTest, PlaysAGeneratedEffectAndRecordsIt) {
     EXPECT_TRUE(audio()->isEffectPlaying(second));  // paused, not ended
     audio()->resumeEffect(second);
     EXPECT_TRUE(endsWithin(second, std::chrono::seconds(5)));
+}
+
+TEST_F(AudioEngineTest, APreloadedEffectPlaysWithoutTouchingItsFile) {
+    EXPECT_FALSE(audio()->isEffectLoaded("music/tone.wav"));
+    audio()->preloadEffect("music/tone.wav");
+    EXPECT_TRUE(audio()->isEffectLoaded("music/tone.wav"));
+    std::filesystem::remove(m_root.path() + "music/tone.wav");
+    EXPECT_NE(audio()->playEffect("music/tone.wav"), 0u) << "the play went back to the file";
+    EXPECT_NEAR(audio()->getEffectDuration("music/tone.wav"), 0.25, 0.002);
+
+    // Once dropped, the name is looked for again and the file is gone.
+    audio()->unloadEffect("music/tone.wav");
+    EXPECT_EQ(audio()->playEffect("music/tone.wav"), 0u);
+
+    // Other search paths may hold another file under the same name: that one plays.
+    audio()->preloadEffect("music/blip.wav");
+    tftest::TempFolder other;
+    other.write("music/blip.wav", toneWav(0.25));
+    files()->setSearchPaths({other.path()});
+    EXPECT_NEAR(audio()->getEffectDuration("music/blip.wav"), 0.25, 0.002);
 }
 
 TEST_F(AudioEngineTest, MissingOrUndecodableFilesPlayNothing) {

@@ -1,35 +1,67 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Application.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "game/data/GameData.h"
+#include "game/host/CJavaHelper.h"
+#include "game/host/HostRegistry.h"
 #include "game/sound/CMusicManager.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-std::string songDictionary(const std::vector<std::string>& keys) {
+using Steps = std::vector<std::pair<std::string, std::string>>;
+
+std::string songDictionary(const Steps& steps) {
     std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
-    for (const std::string& key : keys) text += "<key>" + key + "</key><string>C4</string>";
+    for (const auto& [key, note] : steps)
+        text += "<key>" + key + "</key><string>" + note + "</string>";
     return text + "</dict></plist>";
 }
+
+// The application object the engine asks for the device language.
+class LanguageOnly : public tf::Application {
+  public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
 
 // A manager made over a scratch resource folder and a scratch store.
 class MusicList : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
     void SetUp() override {
         m_savedPaths = files()->getSearchPaths();
         files()->setSearchPaths({folder.path()});
         tf::UserDefault::destroyInstance();
         files()->setWritablePath(folder.path() + "data/");
         std::filesystem::create_directories(folder.path() + "data");
+        GameData::getInstance()->initData();
+        HostRegistry::getInstance()->clear();
+        HostRegistry::getInstance()->add(CJavaHelper::kSoundNotePlayer, "playSound",
+                                         "(Ljava/lang/String;)V", [this](const HostArgs& args) {
+                                             played.push_back(std::get<std::string>(args.at(0)));
+                                             return HostValue(false);
+                                         });
     }
     void TearDown() override {
+        tf::Director::destroyInstance();
+        HostRegistry::getInstance()->clear();
         tf::UserDefault::destroyInstance();
+        GameData::getInstance()->initData();
         files()->setSearchPaths(m_savedPaths);
     }
     static tf::FileUtils* files() { return tf::FileUtils::getInstance(); }
@@ -45,13 +77,48 @@ class MusicList : public ::testing::Test {
                      "<item englishName=\"No id\" filename=\"songs/ode.plist\"/>"
                      "<other id=\"x\" filename=\"songs/ode.plist\"/>"
                      "</music>");
-        folder.write("songs/ode.plist", songDictionary({"2", "1", "1_1", "10"}));
+        folder.write("songs/ode.plist",
+                     songDictionary({{"2", "C4"}, {"1", "C4"}, {"1_1", "C4"}, {"10", "C4"}}));
+    }
+
+    // Song 0 "steps" plays, from position 1: D4, the rest, E4 and a silent step. Song 1 is
+    // "other". A chosen (not random) song: "steps".
+    CMusicManager* stepsChosen() {
+        folder.write("config/musicList.xml",
+                     "<music><item id=\"steps\" filename=\"songs/steps.plist\"/>"
+                     "<item id=\"other\" filename=\"songs/other.plist\"/></music>");
+        folder.write(
+            "songs/steps.plist",
+            songDictionary({{"10", "E4"}, {"1", "C4"}, {"2_1", "0"}, {"2", "D4"}, {"11", ""}}));
+        folder.write("songs/other.plist", songDictionary({{"1", "C4"}, {"2", "F4"}}));
+        store()->setBoolForKey("RandomPlay", false);
+        store()->setIntegerForKey("laseSelIndex", 0);
+        m_manager = std::make_unique<CMusicManager>();
+        return m_manager.get();
+    }
+
+    // Generated notes in the scratch folder, where a test may remove them.
+    void copyGeneratedNotes() {
+        std::filesystem::create_directories(folder.path() + "music");
+        for (const char* note : {"C4", "D4", "E4", "F4"}) {
+            std::filesystem::copy_file(
+                std::string(TILEFALL_TEST_RES_DIR) + "/music/" + note + ".mp3",
+                folder.path() + "music/" + note + ".mp3",
+                std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+
+    // Makes the generated sound files reachable after the scratch folder.
+    void alsoGeneratedResources() {
+        files()->setSearchPaths({folder.path(), std::string(TILEFALL_TEST_RES_DIR) + "/"});
     }
 
     tftest::TempFolder folder;
+    std::vector<std::string> played;
 
   private:
     std::vector<std::string> m_savedPaths;
+    std::unique_ptr<CMusicManager> m_manager;
 };
 
 TEST(CMusicManagerKeys, StepsInPlayingOrderWithSubStepsAfterTheirStep) {
@@ -110,7 +177,9 @@ TEST_F(MusicList, ChosenSongAndSwitchesComeFromTheStore) {
         EXPECT_EQ(tf::AudioEngine::getInstance()->getEffectsVolume(), 0.f);
         const unsigned index = manager.getCurPlayFilenameIndex();
         ASSERT_LT(index, 2u) << "a stored choice that names no song still gives a song";
-        if (c.valid) EXPECT_EQ(index, unsigned(c.stored));
+        if (c.valid) {
+            EXPECT_EQ(index, unsigned(c.stored));
+        }
         EXPECT_EQ(manager.getCurPlayFileName(), manager.getAllMusicInfos()[index]);
         EXPECT_EQ(store()->getIntegerForKey("laseSelIndex", -1), int(index));
     }
@@ -118,6 +187,149 @@ TEST_F(MusicList, ChosenSongAndSwitchesComeFromTheStore) {
     manager.setIsEnablePlayMusic(true);
     EXPECT_EQ(tf::AudioEngine::getInstance()->getEffectsVolume(), 1.f);
     EXPECT_TRUE(store()->getBoolForKey("EnablePlay", false));
+}
+
+TEST_F(MusicList, DisplayNamesFollowTheDeviceLanguage) {
+    writeTwoSongs();
+    LanguageOnly app;
+    for (const auto& [language, name] :
+         {std::pair{"chinese", "欢乐颂"}, {"spanish", "Ode to Joy"}, {"english", "Ode to Joy"}}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(app.setLanguageOverride(language));
+        CMusicManager manager;
+        EXPECT_EQ(manager.getDisplayNameByKey("ode"), name);
+        // No Chinese name given: the song has an empty one rather than another language's.
+        EXPECT_EQ(manager.getDisplayNameByKey("lost"),
+                  language == std::string("chinese") ? "" : "Lost");
+    }
+}
+
+TEST_F(MusicList, TapsPlayTheNotesInStepOrderThenTheSongRepeatsOrAnotherFollows) {
+    for (bool repeat : {true, false}) {
+        SCOPED_TRACE(repeat);
+        played.clear();
+        CMusicManager* music = stepsChosen();
+        GameData::getInstance()->setMusicSuiji(repeat);
+        ASSERT_EQ(music->getCurPlayFileName(), "steps");
+
+        // Without advancing the same note sounds again.
+        EXPECT_EQ(music->doPlayMusic(false), 0);
+        EXPECT_EQ(music->getCurPlayIndex(), 1u);
+        // The first step is never played; "0" is a rest note, an empty value no sound.
+        for (int tap = 0; tap < 3; ++tap) music->doPlayMusic(true);
+        EXPECT_EQ(played, (std::vector<std::string>{"music/D4.mp3", "music/D4.mp3",
+                                                    "music/empty.mp3", "music/E4.mp3"}));
+        EXPECT_EQ(music->getCurPlayIndex(), 4u);
+
+        music->doPlayMusic(true);  // the silent last step ends the song
+        EXPECT_EQ(played.size(), 4u);
+        EXPECT_EQ(music->getCurPlayIndex(), 1u);
+        EXPECT_EQ(music->getIsRandomPlayMusic(), !repeat);
+        EXPECT_EQ(store()->getBoolForKey("RandomPlay", repeat), !repeat);
+        if (repeat) {
+            EXPECT_EQ(music->getCurPlayFileName(), "steps");
+        } else {
+            EXPECT_EQ(music->getCurPlayFileName(),
+                      music->getAllMusicInfos()[music->getCurPlayFilenameIndex()]);
+        }
+    }
+}
+
+TEST_F(MusicList, ChosenSongStartsFromItsFirstPlayedNote) {
+    CMusicManager* music = stepsChosen();
+    music->setCurPlayFileName(1u);
+    EXPECT_EQ(music->getCurPlayFileName(), "other");
+    music->doPlayMusic(true);
+    EXPECT_EQ(played, (std::vector<std::string>{"music/F4.mp3"}));
+
+    music->setCurPlayFileName(std::string("steps"));
+    music->setCurPlayIndex(3);
+    music->doPlayMusic(true);
+    music->restoreIndex();
+    music->doPlayMusic(true);
+    EXPECT_EQ(played, (std::vector<std::string>{"music/F4.mp3", "music/E4.mp3", "music/D4.mp3"}));
+
+    // An index past the list changes the index only.
+    music->setCurPlayFileName(9u);
+    EXPECT_EQ(music->getCurPlayFilenameIndex(), 9u);
+    EXPECT_EQ(music->getCurPlayFileName(), "steps");
+
+    bool low = false, high = false;
+    for (int draw = 0; draw < 200; ++draw) {
+        music->doRandomPlayIndex();
+        const unsigned position = music->getCurPlayIndex();
+        ASSERT_GE(position, 1u);
+        ASSERT_LE(position, 5u);
+        low |= position == 1;
+        high |= position == 5;
+    }
+    EXPECT_TRUE(low && high) << "every position from 1 to the number of steps can come";
+}
+
+TEST_F(MusicList, SoundSwitchSilencesNotesAndEffects) {
+    CMusicManager* music = stepsChosen();
+    alsoGeneratedResources();
+    tf::AudioEngine* audio = tf::AudioEngine::getInstance();
+
+    music->setIsEnablePlayMusic(false);
+    const uint64_t before = audio->getEffectsStarted();
+    music->doPlayMusic(true);
+    music->doPlayError("");
+    music->playEffect("music/Elise015.mp3");
+    EXPECT_TRUE(played.empty());
+    EXPECT_EQ(music->getCurPlayIndex(), 1u) << "a silenced tap moved the song on";
+    EXPECT_EQ(audio->getEffectsStarted(), before);
+
+    music->setIsEnablePlayMusic(true);
+    struct Case {
+        std::string name, heard;
+    };
+    for (const Case& c : {Case{"", "music/error_piano1.mp3"},
+                          Case{"music/error_piano.mp3", "music/error_piano.mp3"}}) {
+        music->doPlayError(c.name);
+        EXPECT_EQ(audio->getLastEffectPath(), c.heard);
+    }
+    music->playEffect("music/Elise015.mp3");
+    EXPECT_EQ(audio->getLastEffectPath(), "music/Elise015.mp3");
+    EXPECT_EQ(audio->getEffectsStarted(), before + 3);
+}
+
+TEST_F(MusicList, TheCurrentSongsNotesAreDecodedBeforeTheFirstTap) {
+    copyGeneratedNotes();
+    CMusicManager* music = stepsChosen();
+    tf::AudioEngine* audio = tf::AudioEngine::getInstance();
+    // With the files gone, only what was decoded ahead can still play.
+    const auto playsFromMemory = [&](const std::string& note) {
+        std::filesystem::remove(folder.path() + note);
+        return audio->playEffect(note) != 0;
+    };
+    EXPECT_TRUE(playsFromMemory("music/D4.mp3"));
+    EXPECT_TRUE(playsFromMemory("music/E4.mp3"));
+    EXPECT_FALSE(playsFromMemory("music/F4.mp3")) << "a song not chosen yet was decoded";
+
+    copyGeneratedNotes();
+    music->setCurPlayFileName(1u);
+    EXPECT_TRUE(playsFromMemory("music/F4.mp3"));
+}
+
+TEST_F(MusicList, ASongThatFollowsInTheMiddleOfAGameIsDecodedOverTheNextFrames) {
+    copyGeneratedNotes();
+    CMusicManager* music = stepsChosen();
+    tf::AudioEngine* audio = tf::AudioEngine::getInstance();
+    tf::Director* director = tf::Director::getInstance();
+    director->setFixedDeltaTime(0.016667f);
+    GameData::getInstance()->setMusicSuiji(false);
+
+    // Play "steps" to its end until the random pick lands on "other".
+    int taps = 0;
+    while (music->getCurPlayFileName() != "other" && taps < 400) {
+        music->doPlayMusic(true);
+        ++taps;
+    }
+    ASSERT_EQ(music->getCurPlayFileName(), "other");
+    EXPECT_FALSE(audio->isEffectLoaded("music/F4.mp3")) << "the tap's frame decoded a song";
+    director->mainLoop();
+    EXPECT_TRUE(audio->isEffectLoaded("music/F4.mp3"));
 }
 
 }  // namespace
