@@ -26,6 +26,22 @@ std::optional<Options::WindowSize> parseWindowSize(const std::string& text) {
     return Options::WindowSize{int(*width), int(*height)};
 }
 
+// MODE[:SUB]: a mode number or a name of letters, digits and underscores, and a sub-mode that
+// is not empty when the colon is there.
+std::optional<Options::StartRequest> parseStart(const std::string& text) {
+    const size_t colon = text.find(':');
+    Options::StartRequest request{text.substr(0, colon),
+                                  colon == std::string::npos ? "" : text.substr(colon + 1)};
+    if (request.mode.empty() || (colon != std::string::npos && request.sub.empty()))
+        return std::nullopt;
+    for (char c : request.mode) {
+        const bool word =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        if (!word) return std::nullopt;
+    }
+    return request;
+}
+
 }  // namespace
 
 std::optional<Options> Options::parse(const std::vector<std::string>& args, std::string& error) {
@@ -104,6 +120,11 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             if (!text) return std::nullopt;
             options.window = parseWindowSize(*text);
             if (!options.window) return bad(*text, "a size WxH such as 480x800");
+        } else if (name == "--start") {
+            auto text = value();
+            if (!text) return std::nullopt;
+            options.start = parseStart(*text);
+            if (!options.start) return bad(*text, "a mode such as classic:25 or 0:25");
         } else if (name.rfind("-", 0) == 0) {
             error = "unknown option " + name;
             return std::nullopt;
@@ -128,6 +149,8 @@ std::string Options::usage() {
            "  --lang NAME       language instead of the locale's (english, spanish, es, ...)\n"
            "  --window WxH      frame size in pixels (headless default: 480x800)\n"
            "  --ads             simulate full-screen ads (a panel that closes itself)\n"
+           "  --start MODE[:SUB] start a game above the menu: a mode number or name and\n"
+           "                    its sub-mode (classic:25, 0:150, 2:faster)\n"
            "  --help            show this help\n"
            "script commands: wait N, tap X Y, down X Y, move X Y, up X Y, key back|menu,\n"
            "  shot FILE, dump [FILE], quit (points: 480 wide, origin bottom-left)\n";

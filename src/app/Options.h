@@ -14,6 +14,12 @@ class Options {
         int width = 0;
         int height = 0;
     };
+    // A game to start right above the menu: a mode number or name, and optionally its
+    // sub-mode as the game names it ("25" rows of the classic race) or as an index.
+    struct StartRequest {
+        std::string mode;
+        std::string sub;
+    };
 
     bool headless = false;
     bool help = false;
@@ -31,6 +37,7 @@ class Options {
     std::string assets;
     std::string lang;
     std::optional<WindowSize> window;
+    std::optional<StartRequest> start;
 
     // Parses the arguments after the program name. On a bad argument, returns nothing and
     // sets `error` to one line naming it.

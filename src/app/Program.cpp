@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,17 +12,24 @@
 #include <memory>
 #include <vector>
 
+#include "app/NumberText.h"
 #include "app/ScriptReader.h"
 #include "app/ScriptRunner.h"
 #include "app/host/DesktopHost.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
+#include "game/data/GameData.h"
+#include "game/menus/CMainMenu.h"
+#include "game/modes/CClassicNormal.h"
+#include "game/modes/CModeTable.h"
+#include "game/shell/CSingleton.h"
 
 namespace tf::app {
 
@@ -69,6 +79,61 @@ bool readScriptFile(const std::string& path, std::vector<ScriptCommand>& command
                 return true;
         }
     }
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The mode of a number, or of a name: the mode's event name in any case ("classic").
+const CModeTable::Row* findMode(const std::string& mode) {
+    const CModeTable* table = CSingleton<CModeTable>::getInstance();
+    if (auto number = NumberText::toUnsigned(mode)) {
+        return *number <= static_cast<uint64_t>(INT32_MAX) ? table->find(static_cast<int>(*number))
+                                                           : nullptr;
+    }
+    const int modes = GameData::getInstance()->getMaxModes();
+    for (int number = 0; number < modes; ++number) {
+        const CModeTable::Row* row = table->find(number);
+        if (row && lowerCase(row->event) == lowerCase(mode)) return row;
+    }
+    return nullptr;
+}
+
+// The sub-mode index of `sub`: the classic race's row count, else an index in range; -1 lets
+// the table draw one, -2 is a sub-mode the mode does not have.
+int findSubMode(const CModeTable::Row& row, const std::string& sub) {
+    if (sub.empty()) return -1;
+    if (row.mode == CClassicNormal::kMode) {
+        if (int index = CClassicNormal::subModeOf(sub); index >= 0) return index;
+    }
+    auto index = NumberText::toUnsigned(sub);
+    if (index && *index < static_cast<uint64_t>(std::max(row.subModes, 1)))
+        return static_cast<int>(*index);
+    return -2;
+}
+
+// Starts the requested game on the first frame that shows the menu, so it sits right above it.
+bool scheduleStart(const Options::StartRequest& request, void* owner) {
+    const CModeTable::Row* row = findMode(request.mode);
+    if (!row) {
+        log("--start: no mode %s is built", request.mode.c_str());
+        return false;
+    }
+    const int mode = row->mode;
+    const int sub = findSubMode(*row, request.sub);
+    if (sub == -2) {
+        log("--start: mode %s has no sub-mode %s", request.mode.c_str(), request.sub.c_str());
+        return false;
+    }
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    scheduler->scheduleUpdate(owner, 0, [scheduler, owner, mode, sub](float) {
+        if (!dynamic_cast<CMainMenu*>(Director::getInstance()->getRunningScene())) return;
+        scheduler->unscheduleUpdate(owner);
+        CSingleton<CModeTable>::getInstance()->start(mode, sub);
+    });
+    return true;
 }
 
 }  // namespace
@@ -135,6 +200,7 @@ int Program::runLaunched(Application& application) {
         return 1;
     }
     if (!application.hasView() && !application.createWindow(kDefaultTitle, kDefaultFrame)) return 1;
+    if (m_options.start && !scheduleStart(*m_options.start, this)) return 1;
 
     if (m_options.script.empty()) {
         application.run(m_options.frames.value_or(0));

@@ -28,9 +28,10 @@ TEST(Options, NoArgumentsMeansAWindowWithDefaults) {
 }
 
 TEST(Options, EveryOptionWithItsValue) {
-    auto options = parse({"--headless", "--ads", "--seed", "18446744073709551615", "--fixed-dt",
-                          "0.016667", "--script", "-", "--frames", "30", "--data-dir", "some dir",
-                          "--assets=res2", "--lang", "es_ES.UTF-8", "--window", "240x400"});
+    auto options =
+        parse({"--headless", "--ads", "--seed", "18446744073709551615", "--fixed-dt", "0.016667",
+               "--script", "-", "--frames", "30", "--data-dir", "some dir", "--assets=res2",
+               "--lang", "es_ES.UTF-8", "--window", "240x400", "--start", "classic:25"});
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->headless);
     EXPECT_TRUE(options->ads);
@@ -44,6 +45,21 @@ TEST(Options, EveryOptionWithItsValue) {
     ASSERT_TRUE(options->window);
     EXPECT_EQ(options->window->width, 240);
     EXPECT_EQ(options->window->height, 400);
+    ASSERT_TRUE(options->start);
+    EXPECT_EQ(options->start->mode, "classic");
+    EXPECT_EQ(options->start->sub, "25");
+}
+
+TEST(Options, StartTakesAModeWithOrWithoutItsSubMode) {
+    auto plain = parse({"--start", "4"});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->start->mode, "4");
+    EXPECT_EQ(plain->start->sub, "");
+    // Only the first colon separates: the rest is the sub-mode's own text.
+    auto timed = parse({"--start=4:15\":x"});
+    ASSERT_TRUE(timed);
+    EXPECT_EQ(timed->start->mode, "4");
+    EXPECT_EQ(timed->start->sub, "15\":x");
 }
 
 TEST(Options, HelpAsked) {
@@ -82,6 +98,11 @@ TEST(Options, BadArgumentsAreOneLineNamingTheOption) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--ads=1"}, "--ads takes no value"},
         {{"--headless", "--frames"}, "--frames needs a value"},
+        {{"--start"}, "--start needs a value"},
+        {{"--start", ""}, "--start"},
+        {{"--start", ":25"}, "--start"},
+        {{"--start", "classic:"}, "--start"},
+        {{"--start", "two words"}, "two words"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -93,8 +114,9 @@ TEST(Options, BadArgumentsAreOneLineNamingTheOption) {
 
 TEST(Options, UsageListsEveryOption) {
     std::string usage = Options::usage();
-    for (const char* option : {"--headless", "--seed", "--fixed-dt", "--script", "--frames",
-                               "--data-dir", "--assets", "--lang", "--window", "--ads", "--help"})
+    for (const char* option :
+         {"--headless", "--seed", "--fixed-dt", "--script", "--frames", "--data-dir", "--assets",
+          "--lang", "--window", "--ads", "--start", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -6,10 +6,12 @@
 #include "engine/scene/Scene.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
+#include "game/modes/CClassicNormal.h"
 
 CModeTable::CModeTable() {
     // Every mode that is built adds its row here, one add() call each, so this constructor is
     // the one place that says what each mode number starts.
+    add(CClassicNormal::modeRow());
 }
 
 void CModeTable::add(Row row) {

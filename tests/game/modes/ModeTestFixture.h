@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Geometry.h"
+#include "game/tiles/CColorRow.h"
+#include "game/tiles/TilesFixture.h"
+#include "game/ui/zokUISpriteEx.h"
+
+// The tiles fixture with helpers to put a mode on the scene stack and touch its tiles the way a
+// finger does, at the tile's centre on the window.
+class ModeTest : public TilesTest {
+  protected:
+    // Pushes `mode` above the fixture's scene and lets it come on screen.
+    template <class Mode>
+    Mode* show(Mode* mode) {
+        director()->pushScene(mode);
+        frames(1);
+        return mode;
+    }
+
+    // The centre of tile `index` of `row` in window points.
+    static tf::Vec2 tileCentre(const CColorRow* row, int index) {
+        const zokUISpriteEx* tile = row->getItemAtPos(index);
+        EXPECT_TRUE(tile);
+        if (!tile) return {};
+        const tf::Size& size = tile->getContentSize();
+        return tile->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+    }
+    static void tapTile(const CColorRow* row, int index) {
+        const tf::Vec2 at = tileCentre(row, index);
+        tap(at.x, at.y);
+    }
+    // A column that is not the target: the next one to the right, wrapping.
+    static int besideTarget(const CColorRow* row) {
+        return (row->getTargetPos() + 1) % row->getTileCount();
+    }
+};
