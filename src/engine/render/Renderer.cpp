@@ -216,8 +216,10 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int ver
     SDL_Vertex* out = m_vertices.data() + base;
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
-        out[i].position.x = v.position.x * m_scaleX;
-        out[i].position.y = outH - v.position.y * m_scaleY;
+        // Whole pixels: SDL draws a quad that lands on fractional edges one pixel short, which
+        // leaves a seam between neighbours (nine-slice columns, stacked tile rows).
+        out[i].position.x = std::round(v.position.x * m_scaleX);
+        out[i].position.y = std::round(outH - v.position.y * m_scaleY);
         out[i].color = coverage ? SDL_Color{255, 255, 255, 255}
                                 : SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
         if (whiteStandIn) {

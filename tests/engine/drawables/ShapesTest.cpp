@@ -55,6 +55,19 @@ TEST_F(ShapesTest, NineSliceKeepsCornersAndStretchesEdgesToThePreferredSize) {
     EXPECT_EQ(pixelAt(10, 14), kBlack);
 }
 
+TEST_F(ShapesTest, NineSliceOnFractionalCutsLeavesNoSeam) {
+    // A plain white 10 x 10 picture with the default thirds: the cuts fall between pixels.
+    pictures().writePng("white.png", 10, 10, [](int, int) { return kWhite; });
+    Scale9Sprite* nine = Scale9Sprite::create("white.png");
+    ASSERT_NE(nine, nullptr);
+    nine->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    nine->setPosition(3.4f, 5.6f);
+    nine->setPreferredSize(Size(47.3f, 20.2f));
+    drawFrame(nine);
+    for (int x = 5; x <= 49; ++x) EXPECT_EQ(pixelAt(x, 15), kWhite) << "column " << x;
+    for (int y = 7; y <= 24; ++y) EXPECT_EQ(pixelAt(25, y), kWhite) << "row " << y;
+}
+
 TEST_F(ShapesTest, DrawNodeShapesCoverWhatTheyShould) {
     struct Probe {
         int x, y;
