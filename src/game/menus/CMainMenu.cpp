@@ -1,18 +1,155 @@
 #include "game/menus/CMainMenu.h"
 
+#include <cstdio>
+
+#include "engine/actions/CallFuncN.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/Sequence.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "game/data/GameData.h"
+#include "game/host/CPlatformDelegate.h"
+#include "game/menus/CColorSelectView.h"
+#include "game/menus/CModeSel_New.h"
+#include "game/menus/CMusicSelectScene.h"
+#include "game/menus/CSettingView.h"
+#include "game/sound/CMusicManager.h"
+#include "game/ui/Tools.h"
+#include "game/ui/zokUIButton.h"
+#include "game/ui/zokUiGlobalData.h"
+
 namespace {
 
 constexpr tf::Color4B kBackground{235, 234, 232, 255};
-// The overlays the menu opens inside itself.
-constexpr const char* kMusicSelectName = "musicSelectScene";
-constexpr const char* kSettingViewName = "settingView";
+constexpr float kBottomRowY = 0.13f;
+constexpr float kStartButtonY = 250.f;
+constexpr float kBobDistance = 10.f;
+constexpr float kBobTime = 0.5f;
+constexpr float kBobPause = 0.1f;
 
 }  // namespace
 
 CMainMenu::CMainMenu() {
     // Made by the singleton holder rather than by a create(), so it sets itself up here.
     tf::Scene::init();
+    _applyDataFixes();
     setSceneBgColor(kBackground);
+    _buildScreen();
+}
+
+CMainMenu::~CMainMenu() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+}
+
+void CMainMenu::_applyDataFixes() {
+    GameData* data = GameData::getInstance();
+    if (data->getGengxin18()) {
+        data->setCountNumber(0);
+        data->setYuanyiNum(7);
+        data->setGengxin18(false);
+    }
+    if (data->getJiaZai()) {
+        zokUiGlobalData::getInstance()->setLabelFontName("fonts/jianti.ttf");
+        data->setJiaZai(false);
+        tf::FileUtils* files = tf::FileUtils::getInstance();
+        files->addSearchPath("config");
+        files->addSearchPath("shootmoon");
+        tf::SpriteFrameCache* frames = tf::SpriteFrameCache::getInstance();
+        frames->addSpriteFramesWithFile("blocks.plist");
+        frames->addSpriteFramesWithFile("platform.plist");
+    }
+}
+
+void CMainMenu::_buildScreen() {
+    const tf::Size win = tf::Director::getInstance()->getVisibleSize();
+
+    tf::Sprite* background = zok_CreateSprite("syn_bg_3.jpg", false);
+    background->setPosition(perVec2(0.5f, 0.5f));
+    const tf::Size picture = background->getContentSize();
+    if (picture.width > 0.f && picture.height > 0.f) {
+        background->setScale(win.width / picture.width, win.height / picture.height);
+    }
+    addChild(background);
+    if (tf::ParticleSystem* particles = tf::ParticleSystem::create("shouye.plist")) {
+        particles->setPosition(perVec2(0.65f, 0.9f, background));
+        background->addChild(particles);
+    }
+
+    tf::Sprite* logo = zok_CreateSprite("syn_pic_1.png", false);
+    logo->setPosition(perVec2(0.5f, 0.8f));
+    logo->setScale(1.f);
+    addChild(logo);
+    tf::Sprite* title = zok_CreateSprite("syn_t_1.png", false);
+    title->setPosition(perVec2(0.5f, 0.28f, logo));
+    logo->addChild(title);
+
+    zokUiGlobalData* ui = zokUiGlobalData::getInstance();
+    ui->setLabelFontSize(30.f);
+    ui->setLabelColor(tf::Color3B::BLACK);
+    m_musicSelBtn = zokUIButton::create("setBtn1.png");
+    m_musicSelBtn->setEndTouchCallback(
+        tf::CallFuncN::create([this](tf::Node* node) { _onMusicSel(node); }));
+    m_musicSelBtn->setPosition(130.f, kBottomRowY * win.height);
+    addChild(m_musicSelBtn);
+
+    ui->setLabelColor(tf::Color3B::WHITE);
+    m_colorBtn = zokUIButton::create("selColor.png");
+    m_colorBtn->setEndTouchCallback(
+        tf::CallFuncN::create([this](tf::Node* node) { _onColor(node); }));
+    m_colorBtn->setPosition(360.f, m_musicSelBtn->getPositionY());
+    addChild(m_colorBtn);
+
+    zokUIButton* settings = zokUIButton::create("sy_bt_4.png");
+    settings->setEndTouchCallback(
+        tf::CallFuncN::create([this](tf::Node* node) { _onSetting(node); }));
+    settings->setPosition(perVec2(0.5f, kBottomRowY));
+    addChild(settings);
+
+    if (!CSingleton<CMusicManager>::getInstance()->getIsEnablePlayMusic()) {
+        tf::AudioEngine::getInstance()->setEffectsVolume(0.f);
+    }
+}
+
+void CMainMenu::onEnter() {
+    CSceneEx::onEnter();
+    CPlatformDelegate::setBannerVisible(false);
+    zokUiGlobalData* ui = zokUiGlobalData::getInstance();
+    ui->setLabelFontSize(60.f);
+    ui->setLabelColor(tf::Color3B::WHITE);
+    _addStartButton();
+}
+
+void CMainMenu::_addStartButton() {
+    // A leftover from an exit that never happened must not leave two buttons on the screen.
+    if (m_startBtn) m_startBtn->removeFromParent();
+    char name[32];
+    std::snprintf(name, sizeof name, "beginBtn%d.png", tf::Random::random(1, 3));
+    m_startBtn = zokUIButton::create(name);
+    m_startBtn->setEndTouchCallback(
+        tf::CallFuncN::create([this](tf::Node* node) { _onNewGame(node); }));
+    m_startBtn->setPosition(perVec2(0.5f, 0.f).x, kStartButtonY);
+    m_startBtn->addChild(zok_CreateSprite("syn_t_2.png", false));
+    m_startBtn->runAction(tf::RepeatForever::create(tf::Sequence::create(
+        tf::MoveBy::create(kBobTime, tf::Vec2(0.f, -kBobDistance)),
+        tf::DelayTime::create(kBobPause), tf::MoveBy::create(kBobTime, tf::Vec2(0.f, kBobDistance)),
+        tf::DelayTime::create(kBobPause), nullptr)));
+    addChild(m_startBtn);
+}
+
+void CMainMenu::onExit() {
+    if (m_startBtn) {
+        m_startBtn->removeFromParent();
+        m_startBtn = nullptr;
+    }
+    CSceneEx::onExit();
 }
 
 void CMainMenu::onkeyBack() {
@@ -28,4 +165,27 @@ void CMainMenu::onkeyBack() {
         return;
     }
     end();
+}
+
+void CMainMenu::_onNewGame(tf::Node*) {
+    if (CModeSel_New* modes = CModeSel_New::create()) tf::Director::getInstance()->pushScene(modes);
+}
+
+void CMainMenu::_onMusicSel(tf::Node*) {
+    if (CMusicSelectScene* songs = CMusicSelectScene::create()) {
+        addChild(songs, kOverlayZOrder, kMusicSelectName);
+    }
+}
+
+void CMainMenu::_onColor(tf::Node*) {
+    CPlatformDelegate::setBannerVisible(false);
+    if (CColorSelectView* colours = CColorSelectView::create()) {
+        tf::Director::getInstance()->pushScene(colours);
+    }
+}
+
+void CMainMenu::_onSetting(tf::Node*) {
+    if (CSettingView* settings = CSettingView::create()) {
+        addChild(settings, kOverlayZOrder, kSettingViewName);
+    }
 }

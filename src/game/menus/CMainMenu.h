@@ -3,15 +3,46 @@
 #include "game/shell/CSceneEx.h"
 #include "game/shell/CSingleton.h"
 
+namespace tf {
+class Node;
+}
+class zokUIButton;
+
 // The first screen after loading and the root of the scene stack. One menu object lives for the
-// whole run, so every screen that goes back to the menu finds the same one.
+// whole run, so every screen that goes back to the menu finds the same one. Song selection and
+// settings open as overlays inside it; mode and colour selection are pushed over it.
 class CMainMenu : public CSceneEx, public CSingleton<CMainMenu> {
   public:
+    // The overlays the menu and the settings panel open inside the menu.
+    static constexpr const char* kMusicSelectName = "musicSelectScene";
+    static constexpr const char* kSettingViewName = "settingView";
+    static constexpr int kOverlayZOrder = 100;
+
+    void onEnter() override;
+    void onExit() override;
+
     // Closes the open overlay, or ends the game when none is open.
     void onkeyBack() override;
+
+    void _onNewGame(tf::Node* node);
+    void _onMusicSel(tf::Node* node);
+    void _onColor(tf::Node* node);
+    void _onSetting(tf::Node* node);
+
+    // The bobbing start button while the menu is on screen, else none.
+    zokUIButton* getStartButton() const { return m_startBtn; }
 
   private:
     friend class CSingleton<CMainMenu>;
 
     CMainMenu();
+    ~CMainMenu() override;
+
+    void _applyDataFixes();
+    void _buildScreen();
+    void _addStartButton();
+
+    zokUIButton* m_startBtn = nullptr;
+    zokUIButton* m_musicSelBtn = nullptr;
+    zokUIButton* m_colorBtn = nullptr;
 };
