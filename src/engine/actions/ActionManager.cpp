@@ -13,6 +13,8 @@ struct ActionManager::Element {
     Node* target;
     // Slots are cleared, not erased, while the manager updates.
     std::vector<RefPtr<Action>> actions;
+    // Actions the running update steps; those added during it wait for the next one.
+    size_t due = 0;
 };
 
 ActionManager::ActionManager() = default;
@@ -94,7 +96,6 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    m_paused.erase(target);
     Element* element = find(target);
     if (!element) return;
     // stop() of one action may remove others; walk from the end and re-check each slot.
@@ -116,7 +117,8 @@ void ActionManager::forgetTarget(Node* target) {
 }
 
 void ActionManager::removeAllActions() {
-    for (size_t i = 0; i < m_elements.size(); ++i) removeAllActionsFromTarget(m_elements[i]->target);
+    for (size_t i = 0; i < m_elements.size(); ++i)
+        removeAllActionsFromTarget(m_elements[i]->target);
     m_paused.clear();
 }
 
@@ -134,9 +136,15 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
                                              [](const auto& a) { return a != nullptr; }));
 }
 
-void ActionManager::pauseTarget(Node* target) { m_paused.insert(target); }
-void ActionManager::resumeTarget(Node* target) { m_paused.erase(target); }
-bool ActionManager::isTargetPaused(const Node* target) const { return m_paused.count(target) != 0; }
+void ActionManager::pauseTarget(Node* target) {
+    m_paused.insert(target);
+}
+void ActionManager::resumeTarget(Node* target) {
+    m_paused.erase(target);
+}
+bool ActionManager::isTargetPaused(const Node* target) const {
+    return m_paused.count(target) != 0;
+}
 
 void ActionManager::compact() {
     m_needsCompact = false;
@@ -152,6 +160,7 @@ void ActionManager::compact() {
 void ActionManager::update(float dt) {
     m_updating = true;
     const size_t elementCount = m_elements.size();
+    for (size_t i = 0; i < elementCount; ++i) m_elements[i]->due = m_elements[i]->actions.size();
     for (size_t i = 0; i < elementCount; ++i) {
         Element* element = m_elements[i].get();
         // Slots of a node destroyed earlier in this update are all empty: skip it untouched.
@@ -161,8 +170,7 @@ void ActionManager::update(float dt) {
             continue;
         // An action may remove its own node (RemoveSelf); the node lives until its step ends.
         RefPtr<Node> keep(element->target);
-        const size_t actionCount = element->actions.size();
-        for (size_t j = 0; j < actionCount; ++j) {
+        for (size_t j = 0; j < element->due; ++j) {
             RefPtr<Action> action = element->actions[j];
             if (!action) continue;
             if (m_paused.count(element->target)) break;

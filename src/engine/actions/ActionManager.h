@@ -16,7 +16,7 @@ class Node;
 // a node's destructor removes its actions. Removing actions (or destroying their node) from
 // inside an action's callback is safe; actions added during an update start on the next one.
 class ActionManager {
-public:
+  public:
     ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -27,7 +27,7 @@ public:
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsByTag(int tag, Node* target);
-    // Also forgets the paused state of the target.
+    // The target stays paused if it was: actions it runs next wait for its resume as well.
     void removeAllActionsFromTarget(Node* target);
     void removeAllActions();
     // For a node's destructor: drops its actions without stopping them, since stop() may
@@ -43,7 +43,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct Element;
 
     Element* find(const Node* target) const;

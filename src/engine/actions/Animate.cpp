@@ -42,6 +42,8 @@ void Animate::startWithTarget(Node* target) {
         return;
     }
     if (m_animation->getRestoreOriginalFrame()) m_originalFrame = m_sprite->getSpriteFrame();
+    // The first frame shows from the start, not only once the first step has run.
+    update(0.f);
 }
 
 void Animate::update(float t) {

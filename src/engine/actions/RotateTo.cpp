@@ -15,7 +15,9 @@ RotateTo* RotateTo::create(float duration, float degrees) {
     return action;
 }
 
-RotateTo* RotateTo::clone() const { return create(m_duration, m_end); }
+RotateTo* RotateTo::clone() const {
+    return create(m_duration, m_end);
+}
 
 RotateTo* RotateTo::reverse() const {
     log("RotateTo has no reverse");
@@ -24,7 +26,8 @@ RotateTo* RotateTo::reverse() const {
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_start = target->getRotation();
+    // Whole turns already made do not count, so the action ends on the angle it names.
+    m_start = std::fmod(target->getRotation(), 360.f);
     float diff = std::fmod(m_end - m_start, 360.f);
     if (diff > 180.f) diff -= 360.f;
     if (diff < -180.f) diff += 360.f;

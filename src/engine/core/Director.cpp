@@ -27,7 +27,9 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-bool Director::hasInstance() { return g_director != nullptr; }
+bool Director::hasInstance() {
+    return g_director != nullptr;
+}
 
 void Director::destroyInstance() {
     if (!g_director) return;
@@ -89,11 +91,17 @@ Size Director::getVisibleSize() const {
     return {m_designWidth, m_designWidth * m_frameSize.height / m_frameSize.width};
 }
 
-float Director::getContentScale() const { return m_frameSize.width / m_designWidth; }
+float Director::getContentScale() const {
+    return m_frameSize.width / m_designWidth;
+}
 
-void Director::setRenderer(Renderer* renderer) { m_renderer = renderer; }
+void Director::setRenderer(Renderer* renderer) {
+    m_renderer = renderer;
+}
 
-void Director::setClearColor(const Color4B& color) { m_clearColor = color; }
+void Director::setClearColor(const Color4B& color) {
+    m_clearColor = color;
+}
 
 // --- scene stack ---------------------------------------------------------------------------
 
@@ -147,26 +155,31 @@ void Director::popScene() {
 
 void Director::popToRootScene() {
     if (m_sceneStack.size() <= 1) return;
-    // Scenes between the root and the top are not running; they only need their cleanup.
-    while (m_sceneStack.size() > 2) {
+    // Every scene above the root goes for good. The running one leaves when the root enters;
+    // the covered ones are not running and only need their cleanup.
+    while (m_sceneStack.size() > 1) {
         RefPtr<Scene> scene = m_sceneStack.back();
         m_sceneStack.pop_back();
-        if (scene != m_runningScene) {
-            if (scene->isRunning()) {
-                scene->onExitTransitionDidStart();
-                scene->onExit();
-            }
-            scene->cleanup();
+        if (scene == m_runningScene) continue;
+        if (scene->isRunning()) {
+            scene->onExitTransitionDidStart();
+            scene->onExit();
         }
+        scene->cleanup();
     }
-    popScene();
+    m_sendCleanupToScene = true;
+    m_nextScene = m_sceneStack.back();
 }
 
-void Director::end() { m_ended = true; }
+void Director::end() {
+    m_ended = true;
+}
 
 void Director::setNextScene() {
     RefPtr<Scene> next = std::move(m_nextScene);
     m_nextScene = nullptr;
+    // A scene pushed and popped within one frame never ran; the running one simply stays.
+    if (next == m_runningScene) return;
     // The old scene leaves completely before the new one enters.
     if (m_runningScene) {
         m_runningScene->onExitTransitionDidStart();
@@ -182,7 +195,9 @@ void Director::setNextScene() {
 
 // --- loop ----------------------------------------------------------------------------------
 
-void Director::setFixedDeltaTime(float seconds) { m_fixedDelta = std::max(0.f, seconds); }
+void Director::setFixedDeltaTime(float seconds) {
+    m_fixedDelta = std::max(0.f, seconds);
+}
 
 float Director::nextDeltaTime() {
     if (m_fixedDelta > 0.f) return m_fixedDelta;
@@ -212,7 +227,9 @@ void Director::mainLoop() {
     AutoreleasePool::getInstance().drain();
 }
 
-void Director::stopAnimation() { m_animating = false; }
+void Director::stopAnimation() {
+    m_animating = false;
+}
 
 void Director::startAnimation() {
     // The time spent stopped is not a frame.

@@ -88,9 +88,8 @@ bool Scheduler::isUpdateScheduled(void* target) const {
 void Scheduler::schedule(Callback callback, void* target, float interval, unsigned repeat,
                          float delay, const std::string& key) {
     unschedule(key, target);
-    auto timer = std::make_unique<Timer>(Timer{target, key, std::move(callback),
-                                               std::max(0.f, interval), std::max(0.f, delay),
-                                               repeat});
+    auto timer = std::make_unique<Timer>(Timer{
+        target, key, std::move(callback), std::max(0.f, interval), std::max(0.f, delay), repeat});
     countUse(target, 1);
     m_timers.push_back(std::move(timer));
 }
@@ -141,9 +140,13 @@ void Scheduler::unscheduleAll() {
     if (!m_updating) compact();
 }
 
-void Scheduler::pauseTarget(void* target) { m_paused.insert(target); }
+void Scheduler::pauseTarget(void* target) {
+    m_paused.insert(target);
+}
 
-void Scheduler::resumeTarget(void* target) { m_paused.erase(target); }
+void Scheduler::resumeTarget(void* target) {
+    m_paused.erase(target);
+}
 
 void Scheduler::compact() {
     if (!m_needsCompact) return;
@@ -157,6 +160,9 @@ void Scheduler::compact() {
 void Scheduler::update(float rawDt) {
     const float dt = rawDt * m_timeScale;
     m_updating = true;
+    // Timers that the per-frame updates schedule start on the next frame, like those that
+    // timers schedule.
+    const size_t timerCount = m_timers.size();
 
     // Entries are reached by index and only flagged when unscheduled, so callbacks may
     // change the lists freely; what they add is not visited this frame.
@@ -167,7 +173,6 @@ void Scheduler::update(float rawDt) {
         e.callback(dt);
     }
 
-    const size_t timerCount = m_timers.size();
     for (size_t i = 0; i < timerCount; ++i) {
         Timer* t = m_timers[i].get();
         if (t->cancelled || m_paused.count(t->target)) continue;

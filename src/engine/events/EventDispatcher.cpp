@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
 #include "engine/events/EventAcceleration.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventListenerAcceleration.h"
@@ -21,7 +22,8 @@ namespace {
 
 // Numbers the nodes that have listeners in drawing order (a larger number is drawn later,
 // so it is on top).
-void numberInDrawingOrder(Node* node, const std::unordered_map<Node*, std::vector<EventListener*>>& wanted,
+void numberInDrawingOrder(Node* node,
+                          const std::unordered_map<Node*, std::vector<EventListener*>>& wanted,
                           std::unordered_map<Node*, int>& order, int& next) {
     node->sortAllChildren();
     const auto& children = node->getChildren();
@@ -55,10 +57,14 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->m_node = node;
     listener->m_fixedPriority = 0;
     addListener(listener);
+    // A listener of a paused node waits with the node's timers and actions for its resume().
+    listener->m_paused =
+        Director::hasInstance() && Director::getInstance()->getScheduler()->isTargetPaused(node);
     m_byNode[node].push_back(listener);
 }
 
-void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
+                                                        int fixedPriority) {
     if (!listener) {
         log("addEventListenerWithFixedPriority() without a listener");
         return;
@@ -114,7 +120,9 @@ void EventDispatcher::detach(EventListener* listener) {
     }
 }
 
-void EventDispatcher::removeEventListener(EventListener* listener) { detach(listener); }
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    detach(listener);
+}
 
 template <class F>
 void EventDispatcher::forEachListenerOf(Node* node, bool recursive, F&& f) {
@@ -157,16 +165,20 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
     forEachListenerOf(node, recursive, [](EventListener* l) { l->m_paused = false; });
 }
 
-bool EventDispatcher::hasEventListeners(Node* node) const { return m_byNode.count(node) != 0; }
+bool EventDispatcher::hasEventListeners(Node* node) const {
+    return m_byNode.count(node) != 0;
+}
 
 // --- ordering ------------------------------------------------------------------------------
 
-bool EventDispatcher::canHear(const EventListener* listener) const {
-    return m_enabled && listener->m_registered && listener->m_enabled && !listener->m_paused &&
+bool EventDispatcher::canHear(const Registration& registration) const {
+    const EventListener* listener = registration.listener.get();
+    return m_enabled && listener->m_registered && listener->m_serial == registration.serial &&
+           listener->m_enabled && !listener->m_paused &&
            (!listener->m_node || listener->m_node->isRunning());
 }
 
-std::vector<EventListener*> EventDispatcher::listenersInOrder(int type) {
+std::vector<EventDispatcher::Registration> EventDispatcher::listenersInOrder(int type) {
     std::vector<EventListener*> before, graph, after;
     for (auto& l : m_listeners) {
         if (!l->m_registered || static_cast<int>(l->m_type) != type) continue;
@@ -184,7 +196,8 @@ std::vector<EventListener*> EventDispatcher::listenersInOrder(int type) {
     if (!graph.empty()) {
         std::unordered_map<Node*, int> order;
         int next = 0;
-        Scene* scene = Director::hasInstance() ? Director::getInstance()->getRunningScene() : nullptr;
+        Scene* scene =
+            Director::hasInstance() ? Director::getInstance()->getRunningScene() : nullptr;
         if (scene) numberInDrawingOrder(scene, m_byNode, order, next);
         // Listeners of nodes outside the running scene cannot hear anything.
         std::erase_if(graph, [&](const EventListener* l) { return !order.count(l->m_node); });
@@ -193,9 +206,11 @@ std::vector<EventListener*> EventDispatcher::listenersInOrder(int type) {
             return oa != ob ? oa > ob : a->m_serial < b->m_serial;
         });
     }
-    before.insert(before.end(), graph.begin(), graph.end());
-    before.insert(before.end(), after.begin(), after.end());
-    return before;
+    std::vector<Registration> ordered;
+    ordered.reserve(before.size() + graph.size() + after.size());
+    for (const auto* list : {&before, &graph, &after})
+        for (EventListener* l : *list) ordered.push_back({l, l->m_serial});
+    return ordered;
 }
 
 void EventDispatcher::endDispatch() {
@@ -203,8 +218,12 @@ void EventDispatcher::endDispatch() {
         m_needsCompact = false;
         std::erase_if(m_listeners, [](const RefPtr<EventListener>& l) { return !l->m_registered; });
     }
-    for (auto& l : m_added)
-        if (l->m_registered) m_listeners.push_back(std::move(l));
+    for (auto& l : m_added) {
+        // One removed and registered again during the dispatch is still in the list once.
+        const bool listed = std::any_of(m_listeners.begin(), m_listeners.end(),
+                                        [&](const RefPtr<EventListener>& e) { return e == l; });
+        if (l->m_registered && !listed) m_listeners.push_back(std::move(l));
+    }
     m_added.clear();
 }
 
@@ -220,12 +239,11 @@ void EventDispatcher::dispatchTouch(int code, Touch* touch) {
 
     bool swallowed = false;
     {
-        std::vector<EventListener*> ordered =
-            listenersInOrder(static_cast<int>(EventListener::Type::TouchOneByOne));
-        std::vector<RefPtr<EventListener>> keep(ordered.begin(), ordered.end());
-        for (EventListener* base : ordered) {
-            if (!canHear(base)) continue;
-            auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+        // The snapshot holds every listener it names through the callbacks.
+        for (const Registration& r :
+             listenersInOrder(static_cast<int>(EventListener::Type::TouchOneByOne))) {
+            if (!canHear(r)) continue;
+            auto* l = static_cast<EventListenerTouchOneByOne*>(r.listener.get());
             event.setCurrentTarget(l->m_node);
             bool heard = false;
             if (c == Code::BEGAN) {
@@ -257,13 +275,11 @@ void EventDispatcher::dispatchTouch(int code, Touch* touch) {
     }
 
     if (!swallowed && !event.isStopped()) {
-        std::vector<EventListener*> ordered =
-            listenersInOrder(static_cast<int>(EventListener::Type::TouchAllAtOnce));
-        std::vector<RefPtr<EventListener>> keep(ordered.begin(), ordered.end());
         const std::vector<Touch*> touches{touch};
-        for (EventListener* base : ordered) {
-            if (!canHear(base)) continue;
-            auto* l = static_cast<EventListenerTouchAllAtOnce*>(base);
+        for (const Registration& r :
+             listenersInOrder(static_cast<int>(EventListener::Type::TouchAllAtOnce))) {
+            if (!canHear(r)) continue;
+            auto* l = static_cast<EventListenerTouchAllAtOnce*>(r.listener.get());
             event.setCurrentTarget(l->m_node);
             auto& callback = c == Code::BEGAN   ? l->onTouchesBegan
                              : c == Code::MOVED ? l->onTouchesMoved
@@ -284,17 +300,15 @@ void EventDispatcher::dispatchEvent(Event* event) {
             dispatchTouch(static_cast<int>(touchEvent->getEventCode()), touch);
         return;
     }
-    const EventListener::Type type = event->getType() == Event::Type::Keyboard
-                                         ? EventListener::Type::Keyboard
-                                     : event->getType() == Event::Type::Acceleration
-                                         ? EventListener::Type::Acceleration
-                                         : EventListener::Type::Custom;
+    const EventListener::Type type =
+        event->getType() == Event::Type::Keyboard       ? EventListener::Type::Keyboard
+        : event->getType() == Event::Type::Acceleration ? EventListener::Type::Acceleration
+                                                        : EventListener::Type::Custom;
     ++m_dispatching;
     {
-        std::vector<EventListener*> ordered = listenersInOrder(static_cast<int>(type));
-        std::vector<RefPtr<EventListener>> keep(ordered.begin(), ordered.end());
-        for (EventListener* base : ordered) {
-            if (!canHear(base)) continue;
+        for (const Registration& r : listenersInOrder(static_cast<int>(type))) {
+            if (!canHear(r)) continue;
+            EventListener* base = r.listener.get();
             event->setCurrentTarget(base->m_node);
             switch (type) {
                 case EventListener::Type::Keyboard: {

@@ -28,7 +28,7 @@ class Touch;
 // Listeners may be added and removed from inside a callback: a removed listener hears nothing
 // more, and one added during a dispatch hears only later events.
 class EventDispatcher {
-public:
+  public:
     EventDispatcher();
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
@@ -67,12 +67,18 @@ public:
     // Touches that have begun and not yet ended.
     size_t getActiveTouchCount() const { return m_touches.size(); }
 
-private:
+  private:
     void addListener(EventListener* listener);
     void detach(EventListener* listener);
+    // A listener as registered when a dispatch began. One removed and registered again since
+    // then has a new serial: it counts as added during the dispatch and misses the event.
+    struct Registration {
+        RefPtr<EventListener> listener;
+        unsigned long serial;
+    };
     // Registered listeners of one type, in delivery order.
-    std::vector<EventListener*> listenersInOrder(int type);
-    bool canHear(const EventListener* listener) const;
+    std::vector<Registration> listenersInOrder(int type);
+    bool canHear(const Registration& registration) const;
     void dispatchTouch(int code, Touch* touch);
     void endDispatch();
     template <class F>
