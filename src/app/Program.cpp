@@ -155,7 +155,8 @@ int Program::run(Application& application) {
     files->setWritablePath(withSlash(dataDir));
     std::string assets = m_options.assets.empty() ? resourcesBesideProgram() : m_options.assets;
     if (!fs::is_directory(assets)) log("no resource folder at %s", assets.c_str());
-    files->setSearchPaths({withSlash(assets)});
+    // The root the game's relative folders (language, config …) are found under.
+    files->setDefaultResourceRootPath(withSlash(fs::absolute(assets).lexically_normal().string()));
     // The host side is in place before the game's launch first calls it.
     DesktopHost::install(withSlash(dataDir), m_options.ads);
 

@@ -67,7 +67,8 @@ TEST_F(Boot, FreshDataFolderShowsLoadingThenMenuAndCountsRuns) {
     bootToMenu();
     // The rate prompt counts from 1: the first run stores 2.
     EXPECT_EQ(storedInteger(dataDir(), "RunTimes"), 2);
-    EXPECT_EQ(storedInteger(dataDir(), "jiaZai"), 1);
+    // The loading scene raises the flag; the menu takes it down once it has loaded its sheets.
+    EXPECT_EQ(storedInteger(dataDir(), "jiaZai"), 0);
 
     // The second run starts from what the first one left.
     bootToMenu();
