@@ -73,10 +73,7 @@ void CMainMenu::_buildScreen() {
 
     tf::Sprite* background = zok_CreateSprite("syn_bg_3.jpg", false);
     background->setPosition(perVec2(0.5f, 0.5f));
-    const tf::Size picture = background->getContentSize();
-    if (picture.width > 0.f && picture.height > 0.f) {
-        background->setScale(win.width / picture.width, win.height / picture.height);
-    }
+    zok_ToWinSize(background);
     addChild(background);
     if (tf::ParticleSystem* particles = tf::ParticleSystem::create("shouye.plist")) {
         particles->setPosition(perVec2(0.65f, 0.9f, background));

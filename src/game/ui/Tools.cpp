@@ -151,8 +151,9 @@ void zok_ToWinSize(Node* node) {
     if (!node) return;
     const Size content = node->getContentSize();
     if (content.width <= 0.f || content.height <= 0.f) return;
-    const Size frame = Director::getInstance()->getFrameSize();
-    node->setScale(frame.width / content.width, frame.height / content.height);
+    // The window in design points: scenes are laid out in points, whatever the pixel density.
+    const Size window = Director::getInstance()->getWinSize();
+    node->setScale(window.width / content.width, window.height / content.height);
 }
 
 unsigned zok_PlayEffect(const std::string& name, bool loop, bool) {

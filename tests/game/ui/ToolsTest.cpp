@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/actions/Animate.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/platform/HeadlessView.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Label.h"
@@ -136,6 +139,18 @@ TEST_F(ToolsTest, NodeHelpersWalkTheTree) {
     operateAllSchedulerAndActions(outer, 0);
     frames(3);
     EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(ToolsTest, ToWinSizeFillsTheWindowInDesignPoints) {
+    // A frame twice the design size: the window is still 480 points across.
+    std::unique_ptr<HeadlessView> dense = HeadlessView::create(960, 1600);
+    ASSERT_TRUE(dense);
+    dense->applyFrameSize(dense->getFrameSize());
+    Node* picture = Node::create();
+    picture->setContentSize(Size(240, 200));
+    zok_ToWinSize(picture);
+    EXPECT_FLOAT_EQ(picture->getScaleX(), 2.f);
+    EXPECT_FLOAT_EQ(picture->getScaleY(), 4.f);
 }
 
 TEST_F(ToolsTest, TextureBookDropsTheLeastUsedPictureWhenFull) {
