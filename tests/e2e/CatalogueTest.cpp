@@ -1,0 +1,140 @@
+// Walks the mode catalogue of the real program like a player: from the menu's start button to
+// the pages of tiles, the hot panel and the classic pop-up, and reads the host's event log.
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TilefallProgram.h"
+
+namespace {
+
+// The node of `type` with `tag` under `node`, depth first.
+const JsonValue* findTagged(const JsonValue& node, const std::string& type, int tag) {
+    if (node["type"].asString() == type && node["tag"].asNumber() == tag) return &node;
+    for (const JsonValue& child : node["children"].items()) {
+        if (const JsonValue* found = findTagged(child, type, tag)) return found;
+    }
+    return nullptr;
+}
+
+// The highest node of `type`: on the menu, the start button above the bottom row.
+const JsonValue* highest(const JsonValue& node, const std::string& type) {
+    const JsonValue* best = node["type"].asString() == type ? &node : nullptr;
+    for (const JsonValue& child : node["children"].items()) {
+        const JsonValue* found = highest(child, type);
+        if (found && (!best || (*found)["box"][1].asNumber() > (*best)["box"][1].asNumber()))
+            best = found;
+    }
+    return best;
+}
+
+int countType(const JsonValue& node, const std::string& type) {
+    int count = node["type"].asString() == type ? 1 : 0;
+    for (const JsonValue& child : node["children"].items()) count += countType(child, type);
+    return count;
+}
+
+double centreX(const JsonValue& node) {
+    return node["box"][0].asNumber() + node["box"][2].asNumber() / 2;
+}
+double centreY(const JsonValue& node) {
+    return node["box"][1].asNumber() + node["box"][3].asNumber() / 2;
+}
+std::string tapOn(const JsonValue& node) {
+    return "tap " + std::to_string(centreX(node)) + " " + std::to_string(centreY(node));
+}
+
+class Catalogue : public TilefallProgram {
+  protected:
+    std::vector<std::string> events() const {
+        std::ifstream in(std::filesystem::path(dataDir()) / "events.log");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    // The grid tile of mode `tag` on the screen now.
+    static const JsonValue* tile(const JsonValue& screen, int tag) {
+        return findTagged(screen, "zokUISpriteEx", tag);
+    }
+    static bool onScreen(const JsonValue& node) { return centreX(node) > 0 && centreX(node) < 480; }
+    // Sends the lines, lets them play out and looks.
+    static std::optional<JsonValue> act(ChildProcess& child, const std::vector<std::string>& lines,
+                                        int waitFrames = 40) {
+        for (const std::string& line : lines) {
+            if (!child.writeLine(line)) return std::nullopt;
+        }
+        if (!child.writeLine("wait " + std::to_string(waitFrames))) return std::nullopt;
+        return look(child);
+    }
+};
+
+TEST_F(Catalogue, StartButtonLeadsToFourSlidingPagesAHotPanelAndTheClassicPopUp) {
+    ChildProcess child(headless({"--script", "-"}), {}, stderrFile());
+    ASSERT_TRUE(child.started());
+    std::optional<JsonValue> menu = waitForScene(child, "CMainMenu");
+    ASSERT_TRUE(menu) << stderrText();
+    const JsonValue* start = highest(*menu, "zokUIButton");
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(child.writeLine(tapOn(*start)));
+    std::optional<JsonValue> screen = waitForScene(child, "CModeSel_New", 60);
+    ASSERT_TRUE(screen) << "the start button pushes the catalogue\n" << stderrText();
+    ASSERT_TRUE(child.writeLine("wait 30"));
+    screen = look(child);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(countType(*screen, "zokUISpriteEx"), 39);
+    ASSERT_TRUE(tile(*screen, 0) && tile(*screen, 12) && tile(*screen, 38));
+    EXPECT_TRUE(onScreen(*tile(*screen, 0)));
+    EXPECT_FALSE(onScreen(*tile(*screen, 12)));
+
+    // A finger moves a little every few frames. A swipe to the left shows page 2 (tiles 12 to 23),
+    // one to the right brings page 1 back.
+    screen = act(
+        child, {"down 400 400", "move 380 400", "wait 4", "move 320 400", "wait 4", "up 320 400"});
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(onScreen(*tile(*screen, 12)));
+    EXPECT_FALSE(onScreen(*tile(*screen, 0)));
+    EXPECT_FALSE(onScreen(*tile(*screen, 24)));
+    screen = act(
+        child, {"down 100 400", "move 120 400", "wait 4", "move 180 400", "wait 4", "up 180 400"});
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(onScreen(*tile(*screen, 0)));
+
+    // The hot panel opens over the grid and a touch beside it closes it.
+    const JsonValue* hot = findTagged(*screen, "MySprite", 3);
+    ASSERT_TRUE(hot);
+    screen = act(child, {tapOn(*hot)}, 5);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(findByType(*screen, "BtnPopDialog"));
+    screen = act(child, {"tap 240 700"}, 5);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(findByType(*screen, "BtnPopDialog"));
+
+    // The classic tile fans out its pop-up; the back key folds it away, a second tap opens it
+    // again and its first button starts the 25-row race.
+    screen = act(child, {tapOn(*tile(*screen, 0))}, 20);
+    ASSERT_TRUE(screen);
+    const JsonValue* popUp = findByType(*screen, "CPopClassicMenu");
+    ASSERT_TRUE(popUp) << stderrText();
+    EXPECT_EQ(countType(*popUp, "zokUISpriteEx"), 4);
+    screen = act(child, {"key back"}, 5);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ((*screen)["type"].asString(), "CModeSel_New");
+    EXPECT_FALSE(findByType(*screen, "CPopClassicMenu"));
+
+    screen = act(child, {tapOn(*tile(*screen, 0))}, 20);
+    ASSERT_TRUE(screen);
+    popUp = findByType(*screen, "CPopClassicMenu");
+    ASSERT_TRUE(popUp);
+    const JsonValue* first = findTagged(*popUp, "zokUISpriteEx", 0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(child.writeLine(tapOn(*first)));
+    EXPECT_TRUE(waitForScene(child, "CClassicNormal", 60)) << stderrText();
+
+    ASSERT_TRUE(child.writeLine("quit"));
+    EXPECT_EQ(child.wait(), 0) << stderrText();
+    EXPECT_EQ(events(), (std::vector<std::string>{"hot", "Classic"}));
+}
+
+}  // namespace
