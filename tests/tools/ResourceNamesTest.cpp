@@ -22,11 +22,18 @@ struct Range {
     int first, last;
 };
 
-// Names the code builds with a format, and the values it fills in. Grow this as screens land:
-// a format missing here fails the test with its name.
-const std::map<std::string, std::vector<Range>> kFormats = {
+// Names the code builds with a format, and the values it fills in (one range per argument; a
+// format used in two places with different values has two entries). Grow this as screens
+// land: a format missing here fails the test with its name.
+const std::multimap<std::string, std::vector<Range>> kFormats = {
     {"cai_%d.png", {{1, 39}}},
     {"main_caise%d.png", {{1, 4}}},
+    {"beginBtn%d.png", {{1, 3}}},
+    {"bk_t_%d.png", {{4, 38}}},  // mode selection titles
+    {"newbk_t_%d.png", {{39, 41}}},
+    {"bk_t_%02d.png", {{57, 72}}},   // song rows
+    {"bk_t_%02d.png", {{78, 116}}},  // result titles, mode + 78
+    {"bk_t_72_%d.png", {{1, 9}}},    // song rows past the sixteenth
     {"shootmoon/songPt%d.wav", {{1, 2}}},
     {"shootmoon/hit%d.wav", {{1, 14}}},
 };
@@ -69,16 +76,28 @@ std::vector<Literal> stringLiterals(const std::string& source) {
     return literals;
 }
 
+bool expandOne(const std::string& literal, const std::vector<Range>& ranges,
+               std::vector<std::string>& names);
+
 // Every name a literal stands for: itself, or each expansion of a format.
 bool expand(const std::string& literal, std::vector<std::string>& names) {
     if (literal.find('%') == std::string::npos) {
         names.push_back(literal);
         return true;
     }
-    const auto format = kFormats.find(literal);
-    if (format == kFormats.end()) return false;
+    const auto [begin, end] = kFormats.equal_range(literal);
+    if (begin == end) return false;
+    bool ok = true;
+    for (auto format = begin; format != end; ++format)
+        ok = expandOne(literal, format->second, names) && ok;
+    return ok;
+}
+
+// Each name one entry of `ranges` stands for.
+bool expandOne(const std::string& literal, const std::vector<Range>& ranges,
+               std::vector<std::string>& names) {
     std::vector<std::vector<int>> values = {{}};
-    for (const Range& range : format->second) {
+    for (const Range& range : ranges) {
         std::vector<std::vector<int>> grown;
         for (const auto& prefix : values)
             for (int v = range.first; v <= range.last; ++v) {
@@ -95,7 +114,7 @@ bool expand(const std::string& literal, std::vector<std::string>& names) {
             std::snprintf(name, sizeof name, literal.c_str(), args[0], args[1]);
         names.push_back(name);
     }
-    return format->second.size() <= 2;
+    return ranges.size() <= 2;
 }
 
 std::string readFile(const fs::path& path) {

@@ -73,8 +73,9 @@ TEST_F(CGameBlockColorConfigTest, MissingOrDamagedListsAreEmptyWithOneLogLine) {
         std::filesystem::remove(m_res.path() + "colorTop.xml");
         if (c.text) m_res.write("colorTop.xml", c.text);
         m_res.write("colorBottom.xml", markedList(4, 2));
+        CGameBlockColorConfig* lists = config();  // the first use loads once by itself
         ::testing::internal::CaptureStderr();
-        config()->load();
+        lists->load();
         const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_TRUE(config()->getTopColors().empty()) << c.name;
         EXPECT_EQ(config()->getBottomColors().size(), 4u) << c.name;
