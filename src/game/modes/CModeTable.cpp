@@ -6,12 +6,43 @@
 #include "engine/scene/Scene.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
+#include "game/modes/CArcadMode.h"
 #include "game/modes/CClassicNormal.h"
+#include "game/modes/CTimeLimitMode.h"
+#include "game/themed/CCBaoXueMode.h"
+#include "game/themed/CCaiBianFu.h"
+#include "game/themed/CCaiSe.h"
+#include "game/themed/CDiZhenMode.h"
+#include "game/themed/CFengYe.h"
+#include "game/themed/CGuoShanChe.h"
+#include "game/themed/CHuangSha.h"
+#include "game/themed/CMaoZhua.h"
+#include "game/themed/CMiWu.h"
+#include "game/themed/CRotationView.h"
+#include "game/themed/CShanDianMode.h"
+#include "game/themed/CZhuaXiaoJi.h"
+#include "game/themed/CZhuGuangMode.h"
 
 CModeTable::CModeTable() {
     // Every mode that is built adds its row here, one add() call each, so this constructor is
     // the one place that says what each mode number starts.
     add(CClassicNormal::modeRow());
+    add(CArcadMode::modeRow());
+    add(CTimeLimitMode::modeRow());
+    add(CArcadMode::reverseModeRow());
+    add(CCaiBianFu::modeRow());
+    add(CRotationView::modeRow());
+    add(CZhuaXiaoJi::modeRow());
+    add(CGuoShanChe::modeRow());
+    add(CHuangSha::modeRow());
+    add(CMaoZhua::modeRow());
+    add(CCaiSe::modeRow());
+    add(CFengYe::modeRow());
+    add(CZhuGuangMode::modeRow());
+    add(CCBaoXueMode::modeRow());
+    add(CDiZhenMode::modeRow());
+    add(CShanDianMode::modeRow());
+    add(CMiWu::modeRow());
 }
 
 void CModeTable::add(Row row) {
