@@ -9,9 +9,11 @@
 #include "game/modes/CArcadMode.h"
 #include "game/modes/CClassicNormal.h"
 #include "game/modes/CTimeLimitMode.h"
+#include "game/themed/CBiShaMode.h"
 #include "game/themed/CCBaoXueMode.h"
 #include "game/themed/CCaiBianFu.h"
 #include "game/themed/CCaiSe.h"
+#include "game/themed/CCeRuGameMode.h"
 #include "game/themed/CDiZhenMode.h"
 #include "game/themed/CFengYe.h"
 #include "game/themed/CGuoShanChe.h"
@@ -20,8 +22,9 @@
 #include "game/themed/CMiWu.h"
 #include "game/themed/CRotationView.h"
 #include "game/themed/CShanDianMode.h"
-#include "game/themed/CZhuaXiaoJi.h"
 #include "game/themed/CZhuGuangMode.h"
+#include "game/themed/CZhuaXiaoJi.h"
+#include "game/themed/RelayMode.h"
 
 CModeTable::CModeTable() {
     // Every mode that is built adds its row here, one add() call each, so this constructor is
@@ -43,6 +46,9 @@ CModeTable::CModeTable() {
     add(CDiZhenMode::modeRow());
     add(CShanDianMode::modeRow());
     add(CMiWu::modeRow());
+    add(CBiShaMode::modeRow());
+    add(RelayMode::modeRow());
+    add(CCeRuGameMode::modeRow());
 }
 
 void CModeTable::add(Row row) {
