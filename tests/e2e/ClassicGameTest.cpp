@@ -1,7 +1,8 @@
 // Plays the classic race through the real program like a player: look at the board, tap the
-// black tile, and look at the result screen and the store afterwards.
+// black tile once it is on screen, and look at the result screen and the store afterwards.
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,10 @@
 namespace {
 
 const char* const kRecordKey = "classic_25_new_record";
+constexpr int kRows = 25;
+constexpr int kColumnWidth = 120;
+// Frames a player is ready to wait for something to show: a row to scroll in, a screen to come.
+constexpr int kPatience = 300;
 
 // A number stored under `key` in the program's store; nothing when it is not there.
 std::optional<double> storedNumber(const std::string& dataDir, const std::string& key) {
@@ -46,7 +51,7 @@ double centreY(const JsonValue& node) {
 }
 
 // The tile to tap next: the lowest black tile on screen that has not been hit (hit tiles turn
-// pale).
+// pale). Nothing while the next row has not scrolled in yet.
 const JsonValue* nextBlackTile(const JsonValue& screen) {
     std::vector<const JsonValue*> tiles;
     collect(screen, "zokUISpriteEx", tiles);
@@ -60,115 +65,186 @@ const JsonValue* nextBlackTile(const JsonValue& screen) {
     return next;
 }
 
-// A label of the screen whose text ends with the second mark: the time on the result screen.
-std::string timeText(const JsonValue& screen, bool visibleOnly = true) {
-    std::vector<const JsonValue*> labels;
-    collect(screen, "Label", labels);
-    for (const JsonValue* label : labels) {
-        const std::string& text = (*label)["text"].asString();
-        if (!text.empty() && text.back() == '"' && (!visibleOnly || (*label)["visible"].asBool()))
-            return text;
+// A visible node showing `image`, or nothing.
+const JsonValue* visibleImage(const JsonValue& node, const std::string& image) {
+    if (!node["visible"].asBool()) return nullptr;
+    if (node["image"].asString() == image) return &node;
+    for (const JsonValue& child : node["children"].items()) {
+        if (const JsonValue* found = visibleImage(child, image)) return found;
     }
-    return {};
+    return nullptr;
 }
 
-bool hasImage(const JsonValue& node, const std::string& image) {
-    if (node["image"].asString() == image && node["visible"].asBool()) return true;
-    for (const JsonValue& child : node["children"].items()) {
-        if (hasImage(child, image)) return true;
-    }
-    return false;
+// The times a player sees: texts ending with the second mark on labels shown with all their
+// parents, in drawing order.
+void collectTimes(const JsonValue& node, std::vector<std::string>& out) {
+    if (!node["visible"].asBool()) return;
+    const std::string& text = node["text"].asString();
+    if (node["type"].asString() == "Label" && !text.empty() && text.back() == '"')
+        out.push_back(text);
+    for (const JsonValue& child : node["children"].items()) collectTimes(child, out);
+}
+std::vector<std::string> timeTexts(const JsonValue& screen) {
+    std::vector<std::string> times;
+    collectTimes(screen, times);
+    return times;
+}
+
+std::string timeShown(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f\"", seconds);
+    return text;
 }
 
 class ClassicGame : public TilefallProgram {
   protected:
-    struct Outcome {
+    struct Race {
+        // The result screen once its opening zoom has ended.
         std::optional<JsonValue> result;
         int taps = 0;
     };
 
-    // One race over 25 rows: every black tile is tapped, with `pause` frames after each tap.
-    // With `missAt` set, that tap goes one column beside the black tile instead.
-    Outcome play(int pause, int missAt = -1) {
-        Outcome outcome;
-        ChildProcess child(headless({"--start", "classic:25", "--script", "-"}), {}, stderrFile());
-        EXPECT_TRUE(child.started());
-        std::optional<JsonValue> screen = waitForScene(child, "CClassicNormal");
-        EXPECT_TRUE(screen) << stderrText();
-        if (!screen) return outcome;
-        EXPECT_TRUE(findByType(*screen, "CClassicNormal"));
+    // Lets frames run until `ready` holds for the running scene; that look, or nothing.
+    template <class Ready>
+    static std::optional<JsonValue> waitUntil(ChildProcess& child, const Ready& ready) {
+        for (int frame = 0; frame < kPatience; ++frame) {
+            std::optional<JsonValue> screen = look(child);
+            if (!screen) return std::nullopt;
+            if (ready(*screen)) return screen;
+            if (!child.writeLine("wait 1")) return std::nullopt;
+        }
+        return std::nullopt;
+    }
+    static void tapAt(ChildProcess& child, double x, double y) {
+        child.writeLine("tap " + std::to_string(int(x)) + " " + std::to_string(int(y)));
+    }
+    static bool tapImage(ChildProcess& child, const JsonValue& screen, const std::string& image) {
+        const JsonValue* node = visibleImage(screen, image);
+        EXPECT_TRUE(node) << image;
+        if (!node) return false;
+        tapAt(child, centreX(*node), centreY(*node));
+        return true;
+    }
 
-        for (int tap = 0; tap < 25; ++tap) {
-            screen = look(child);
-            if (!screen || (*screen)["type"].asString() != "CClassicNormal") break;
+    ChildProcess startClassic() {
+        return ChildProcess(headless({"--start", "classic:25", "--script", "-"}), {}, stderrFile());
+    }
+
+    // One race over 25 rows on the classic screen: every black tile is tapped as soon as it is
+    // on screen, with `pause` frames after each tap. With `missAt` set, that tap goes two
+    // columns beside the black tile (one beside still counts after the first row).
+    Race race(ChildProcess& child, int pause, int missAt = -1) {
+        Race race;
+        std::optional<JsonValue> screen = waitForScene(child, "CClassicNormal", kPatience);
+        EXPECT_TRUE(screen) << stderrText();
+        if (!screen) return race;
+        EXPECT_TRUE(visibleImage(*screen, "isCnbegin.png")) << "a fresh game shows where to start";
+
+        for (int tap = 0; tap < kRows; ++tap) {
+            screen = waitUntil(child, [](const JsonValue& s) {
+                return s["type"].asString() != "CClassicNormal" || nextBlackTile(s);
+            });
+            if (!screen || (*screen)["type"].asString() != "CClassicNormal") {
+                ADD_FAILURE() << "the race ended before tap " << tap;
+                return race;
+            }
             const JsonValue* tile = nextBlackTile(*screen);
-            EXPECT_TRUE(tile) << "no black tile before tap " << tap;
-            if (!tile) break;
+            const double y = centreY(*tile);
             double x = centreX(*tile);
-            if (tap == missAt) x = x < 360 ? x + 120 : x - 120;
-            child.writeLine("tap " + std::to_string(int(x)) + " " +
-                            std::to_string(int(centreY(*tile))));
+            if (tap == missAt) x += x < 2 * kColumnWidth ? 2 * kColumnWidth : -2 * kColumnWidth;
+            tapAt(child, x, y);
+            ++race.taps;
+            if (tap == missAt) {
+                screen = look(child);
+                EXPECT_TRUE(screen && visibleImage(*screen, "main_red.png"))
+                    << "the wrong tile turns red";
+                break;
+            }
             if (pause > 0) child.writeLine("wait " + std::to_string(pause));
-            ++outcome.taps;
-            if (tap == missAt) break;
             if (tap == 12 && shotDir())
                 child.writeLine(std::string("shot ") + shotDir() + "/classic-mid.png");
         }
-        outcome.result = waitForScene(child, "CGameFinishedScene", 200);
-        if (outcome.result) {
-            // Let the result screen's opening finish before a last look.
-            child.writeLine("wait 60");
-            outcome.result = look(child);
-            if (shotDir())
-                child.writeLine(std::string("shot ") + shotDir() + "/classic-result.png");
-        }
+        race.result = waitUntil(child, [](const JsonValue& s) {
+            return s["type"].asString() == "CGameFinishedScene" &&
+                   s["children"][0]["scaleX"].asNumber() == 1;
+        });
+        if (race.result && shotDir())
+            child.writeLine(std::string("shot ") + shotDir() + "/classic-result.png");
+        return race;
+    }
+    void quit(ChildProcess& child) {
         child.writeLine("quit");
         EXPECT_EQ(child.wait(), 0) << stderrText();
-        return outcome;
     }
     // Set TILEFALL_SHOT_DIR to look at the game and its result.
     static const char* shotDir() { return std::getenv("TILEFALL_SHOT_DIR"); }
 };
 
 TEST_F(ClassicGame, AFinishedRaceStoresItsTimeAndOnlyAFasterOneBeatsIt) {
-    Outcome slow = play(12);
-    ASSERT_TRUE(slow.result) << stderrText();
-    EXPECT_EQ(slow.taps, 25);
-    const std::optional<double> first = storedNumber(dataDir(), kRecordKey);
-    ASSERT_TRUE(first);
-    // 25 hits with 12 waiting frames each take about 25 * 14 frames of 1/60 s.
-    EXPECT_GT(*first, 4.0);
-    EXPECT_LT(*first, 7.0);
-    char shown[32];
-    std::snprintf(shown, sizeof shown, "%.2f\"", *first);
-    EXPECT_EQ(timeText(*slow.result), shown) << "the result shows the stored time";
+    std::optional<double> first;
+    {
+        ChildProcess child = startClassic();
+        ASSERT_TRUE(child.started());
+        const Race slow = race(child, 12);
+        ASSERT_TRUE(slow.result) << stderrText();
+        EXPECT_EQ(slow.taps, kRows);
+        first = storedNumber(dataDir(), kRecordKey);
+        ASSERT_TRUE(first);
+        // The clock runs from the first hit to the last: 24 gaps of 14 frames of 1/60 s.
+        EXPECT_NEAR(*first, (kRows - 1) * 14 / 60.0, 0.02);
+        EXPECT_EQ(timeTexts(*slow.result), std::vector<std::string>{timeShown(*first)})
+            << "the result shows the stored time and no older best";
+        EXPECT_TRUE(visibleImage(*slow.result, "bk_t_74.png")) << "a new best is celebrated";
+        quit(child);
+    }
 
-    Outcome fast = play(2);
+    ChildProcess child = startClassic();
+    ASSERT_TRUE(child.started());
+    // A player who taps faster than the board scrolls waits for each row to come in.
+    const Race fast = race(child, 2);
     ASSERT_TRUE(fast.result) << stderrText();
+    EXPECT_EQ(fast.taps, kRows);
     const std::optional<double> second = storedNumber(dataDir(), kRecordKey);
     ASSERT_TRUE(second);
     EXPECT_LT(*second, *first) << "the faster race is the new record";
 
-    Outcome slower = play(14);
+    // Retry starts a fresh race over the same 25 rows.
+    ASSERT_TRUE(tapImage(child, *fast.result, "js_bt_1.png"));
+    const Race slower = race(child, 14);
     ASSERT_TRUE(slower.result) << stderrText();
+    EXPECT_EQ(slower.taps, kRows);
+    EXPECT_TRUE(visibleImage(*slower.result, "moshi_jd_11.png")) << "the 25-row sign";
     EXPECT_EQ(storedNumber(dataDir(), kRecordKey), second) << "a slower race keeps the record";
-    // The best so far is shown beside the new time.
-    std::snprintf(shown, sizeof shown, "%.2f\"", *second);
-    std::vector<const JsonValue*> labels;
-    collect(*slower.result, "Label", labels);
-    bool bestShown = false;
-    for (const JsonValue* label : labels) bestShown |= (*label)["text"].asString() == shown;
-    EXPECT_TRUE(bestShown) << shown;
+    const std::vector<std::string> times = timeTexts(*slower.result);
+    ASSERT_EQ(times.size(), 2u) << "the new time and the best beside it";
+    EXPECT_NE(times[0], timeShown(*second));
+    EXPECT_EQ(times[1], timeShown(*second));
+    EXPECT_FALSE(visibleImage(*slower.result, "bk_t_74.png"));
+
+    // Back leaves the result for the screen the game was started from.
+    ASSERT_TRUE(tapImage(child, *slower.result, "giveBtn_bg.png"));
+    EXPECT_TRUE(waitForScene(child, "CMainMenu", kPatience));
+    quit(child);
 }
 
 TEST_F(ClassicGame, AWrongTapLosesAndStoresNothing) {
-    Outcome lost = play(8, 5);
+    ChildProcess child = startClassic();
+    ASSERT_TRUE(child.started());
+    const Race lost = race(child, 8, 5);
     ASSERT_TRUE(lost.result) << stderrText();
     EXPECT_EQ(lost.taps, 6) << "the game ends at the wrong tap";
-    EXPECT_TRUE(hasImage(*lost.result, "bk_t_75.png")) << "the failed sign";
-    EXPECT_TRUE(hasImage(*lost.result, "js_bg_5.jpg")) << "the failed background";
-    EXPECT_EQ(timeText(*lost.result), "");
+    EXPECT_TRUE(visibleImage(*lost.result, "bk_t_75.png")) << "the failed sign";
+    EXPECT_TRUE(visibleImage(*lost.result, "js_bg_5.jpg")) << "the failed background";
+    EXPECT_TRUE(timeTexts(*lost.result).empty());
     EXPECT_EQ(storedNumber(dataDir(), kRecordKey), std::nullopt);
+
+    // Retry after a loss is a fresh race that can be won.
+    ASSERT_TRUE(tapImage(child, *lost.result, "js_bt_1.png"));
+    const Race won = race(child, 10);
+    ASSERT_TRUE(won.result) << stderrText();
+    EXPECT_EQ(won.taps, kRows);
+    EXPECT_TRUE(storedNumber(dataDir(), kRecordKey));
+    quit(child);
 }
 
 }  // namespace

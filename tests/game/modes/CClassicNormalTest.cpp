@@ -103,7 +103,6 @@ TEST_F(CClassicNormalTest, LastHitSucceedsOnTheNextFrameAndHandsOverTheExactTime
     EXPECT_EQ(director()->getRunningScene(), mode);
 
     frames(1);
-    frames(1);
     auto* result = dynamic_cast<CGameFinishedScene*>(director()->getRunningScene());
     ASSERT_TRUE(result) << "the result screen comes on the frame after the last hit";
     EXPECT_EQ(director()->getSceneStackSize(), 2u) << "it takes the game's place";
@@ -173,6 +172,33 @@ TEST_F(CClassicNormalTest, TheTableRowStartsTheFourRaces) {
     }
     EXPECT_EQ(row.start(4), nullptr);
     EXPECT_EQ(CClassicNormal::subModeOf("30"), -1);
+}
+
+// A player faster than the board: the column keeps scrolling until it has moved one row per hit,
+// and the hit rows that leave meanwhile end nothing.
+TEST_F(CClassicNormalTest, QuickHitsScrollTheBoardUntilItHasCaughtUp) {
+    CClassicNormal* mode = startClassic(25);
+    CColorMoveView* board = mode->getBoard();
+    for (int hit = 0; hit < 3; ++hit) {
+        CColorRow* row = mode->getCurRow();
+        ASSERT_TRUE(row);
+        tapTile(row, row->getTargetPos());
+        frames(1);
+    }
+    EXPECT_EQ(mode->getCurRowNumber(), 3);
+    int moving = 0;
+    while (board->isGameRunning() && moving < 100) {
+        frames(1);
+        ++moving;
+    }
+    const float step = 1250.f * kFrame;
+    EXPECT_GE(board->m_distance, 3 * board->getRowHeight());
+    EXPECT_LT(board->m_distance, 3 * board->getRowHeight() + step + 1e-3f);
+    EXPECT_FALSE(mode->getIsGameOver());
+    ASSERT_TRUE(mode->getCurRow());
+    // The last hit row rests at the bottom of the window, the next one right above it.
+    EXPECT_EQ(board->getAllRows()[0]->m_rowNumber, 2);
+    EXPECT_EQ(mode->getCurRow(), board->getAllRows()[1]);
 }
 
 // A narrower screen scrolls faster, so each hit still moves exactly one row in about the same
