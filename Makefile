@@ -29,8 +29,10 @@ test: build-default
 	$(MAKE) --no-print-directory build-asan
 	ctest --preset asan
 
+# One table of ratios against their goals; build/default/bench/tilefall_bench has every
+# Google Benchmark on its own.
 bench: build-default
-	./build/default/bench/tilefall_bench
+	./build/default/bench/tilefall_bench_table
 
 fuzz: build-fuzz
 	@for target in build/fuzz/fuzz/fuzz_*; do \

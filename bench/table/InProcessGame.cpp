@@ -1,0 +1,162 @@
+#include "InProcessGame.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "DumpBot.h"
+#include "JsonValue.h"
+#include "app/NodeDumper.h"
+#include "app/host/DesktopHost.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/core/RefPtr.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/HeadlessView.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "game/menus/CMainMenu.h"
+#include "game/modes/CModeTable.h"
+#include "game/shell/CSingleton.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 800;
+constexpr float kFrameSeconds = 1.f / 60.f;
+constexpr int kTouch = 0;
+// The splash waits for a picture from the loader thread; the menu is up long before this.
+constexpr int kMenuFrames = 2000;
+// Frames a tap's effect may take before the tap counts as one that started none.
+constexpr int kNoteWindow = 10;
+
+std::string withSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+tf::Director* director() {
+    return tf::Director::getInstance();
+}
+
+bool menuIsUp() {
+    return dynamic_cast<CMainMenu*>(director()->getRunningScene()) != nullptr;
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+}  // namespace
+
+InProcessGame::InProcessGame(const std::string& resourceDir, const std::string& dataDir) {
+    fs::create_directories(dataDir);
+    tf::FileUtils* files = tf::FileUtils::getInstance();
+    files->setWritablePath(withSlash(dataDir));
+    files->setDefaultResourceRootPath(
+        withSlash(fs::absolute(resourceDir).lexically_normal().string()));
+    tf::app::DesktopHost::install(withSlash(dataDir), false);
+    tf::Application::pinTimeSeed(1);
+    tf::Random::seed(tf::Application::getTimeSeed());
+    director()->setFixedDeltaTime(kFrameSeconds);
+    std::unique_ptr<tf::HeadlessView> view = tf::HeadlessView::create(kWidth, kHeight);
+    if (!view) return;
+    m_application.setView(std::move(view));
+    if (!m_application.applicationDidFinishLaunching()) return;
+    for (int frame = 0; frame < kMenuFrames && !menuIsUp(); ++frame) {
+        m_application.stepFrame();
+        // The loader thread needs a moment of the one core now and then.
+        if (!menuIsUp()) SDL_Delay(1);
+    }
+    m_ready = menuIsUp();
+}
+
+InProcessGame::~InProcessGame() {
+    tf::TextureCache::destroyInstance();
+    tf::Director::destroyInstance();
+    m_application.destroyView();
+    SDL_Quit();
+}
+
+void InProcessGame::backToMenu() {
+    director()->popToRootScene();
+    for (int frame = 0; frame < 3; ++frame) m_application.stepFrame();
+}
+
+InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames) {
+    Play play;
+    if (!m_ready) return play;
+    tf::RefPtr<tf::Scene> game(CSingleton<CModeTable>::getInstance()->start(mode, sub));
+    if (!game) return play;
+    // The pushed scene runs from the next frame on.
+    m_application.stepFrame();
+    play.started = director()->getRunningScene() == game.get();
+
+    tf::EventDispatcher* events = director()->getEventDispatcher();
+    tf::AudioEngine* audio = tf::AudioEngine::getInstance();
+    std::optional<tf::Vec2> fingerDown;
+    // The tap whose effect has not started yet: its frame and the effect count before it.
+    std::optional<uint64_t> pendingTapFrame;
+    uint64_t effectsBeforeTap = 0;
+
+    for (int frame = 0; play.started && frame < maxFrames; ++frame) {
+        std::optional<tf::Vec2> press;
+        if (!fingerDown && !pendingTapFrame) {
+            std::optional<JsonValue> screen =
+                JsonValue::parse(tf::app::NodeDumper::dump(*director()->getRunningScene()));
+            if (screen) {
+                if (auto target = DumpBot::nextTarget(*screen, float(kHeight)))
+                    press = tf::Vec2(target->x, target->y);
+            }
+        }
+
+        const Clock::time_point start = Clock::now();
+        const double startCpu = threadCpuMs();
+        if (press) {
+            effectsBeforeTap = audio->getEffectsStarted();
+            pendingTapFrame = director()->getTotalFrames();
+            events->handleTouchBegan(kTouch, *press);
+            ++play.taps;
+        } else if (fingerDown) {
+            events->handleTouchEnded(kTouch, *fingerDown);
+        }
+        m_application.stepFrame();
+        play.frameCpuMs.push_back(threadCpuMs() - startCpu);
+        play.frameWallMs.push_back(millisecondsSince(start));
+        fingerDown = press;
+
+        if (pendingTapFrame) {
+            if (audio->getEffectsStarted() > effectsBeforeTap) {
+                play.noteDelays.push_back(int(audio->getLastEffectFrame() - *pendingTapFrame));
+                if (Mix_Playing(-1) == 0) ++play.silentNotes;
+                pendingTapFrame.reset();
+            } else if (director()->getTotalFrames() - *pendingTapFrame >= kNoteWindow) {
+                play.noteDelays.push_back(-1);
+                pendingTapFrame.reset();
+            }
+        }
+        if (director()->getRunningScene() != game.get()) {
+            play.ended = true;
+            break;
+        }
+    }
+    if (fingerDown) events->handleTouchEnded(kTouch, *fingerDown);
+    backToMenu();
+    return play;
+}

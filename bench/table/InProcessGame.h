@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/shell/AppDelegate.h"
+
+// The game running headless inside this process, set up the way the program sets itself up
+// (resource root, data folder, desktop host, seed 1, steps of 1/60 s, a 480 × 800 software
+// view), so that single frames can be timed and a tap can be followed into the audio engine.
+// A bot plays each game: it reads the board from a scene dump between frames, presses on the
+// next target tile and lifts the finger on the next frame, like a script's `tap`.
+class InProcessGame {
+  public:
+    struct Play {
+        // False when the mode could not be started or its scene never came up.
+        bool started = false;
+        // The game's scene gave way (to the result screen) within the frame budget.
+        bool ended = false;
+        int taps = 0;
+        // Milliseconds of each frame the game's scene ran in: the tap's dispatch, when the
+        // frame had one, plus the whole frame (events, update, draw, pool); as the main
+        // thread's processor time, which other programs on the core do not inflate, and as
+        // wall-clock time.
+        std::vector<double> frameCpuMs;
+        std::vector<double> frameWallMs;
+        // Per tap on a target, the frames from its dispatch to the start of the effect it
+        // caused; -1 for a tap that started no effect within a few frames.
+        std::vector<int> noteDelays;
+        // Taps whose note was started but no mixer channel was playing after the frame.
+        int silentNotes = 0;
+    };
+
+    InProcessGame(const std::string& resourceDir, const std::string& dataDir);
+    ~InProcessGame();
+    InProcessGame(const InProcessGame&) = delete;
+    InProcessGame& operator=(const InProcessGame&) = delete;
+
+    // The menu is up: games can start.
+    bool ready() const { return m_ready; }
+    // Starts `sub` of `mode` above the menu, plays it for at most `maxFrames` frames or until
+    // its scene gives way, then goes back to the menu.
+    Play play(int mode, int sub, int maxFrames);
+
+  private:
+    void backToMenu();
+
+    AppDelegate m_application;
+    bool m_ready = false;
+};

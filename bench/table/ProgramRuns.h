@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "BenchTable.h"
+
+// The rows measured on separate programs: the real tilefall run headless and driven through
+// `--script -`, the empty-frame program beside it, and the render benchmark. Children inherit
+// this process's CPU affinity.
+class ProgramRuns {
+  public:
+    struct Paths {
+        std::string tilefall;
+        std::string emptyFrame;
+        std::string renderBench;
+        std::string resources;
+        // A scratch folder: data folders and the children's standard error go in here.
+        std::string scratch;
+    };
+
+    explicit ProgramRuns(Paths paths) : m_paths(std::move(paths)) {}
+
+    // Peak resident memory of a whole 150-row classic race, every black tile tapped.
+    BenchTable::Row peakMemoryOfClassicRace() const;
+    // Start-up to the menu's first frame against the empty-frame program's one frame.
+    BenchTable::Row startUpToMenu() const;
+    // The node tree's drawing of 2000 sprites against the same quads drawn directly.
+    BenchTable::Row nodeTreeOverDirect() const;
+
+  private:
+    std::string dataDir(const std::string& name) const;
+    std::string stderrFile(const std::string& name) const;
+
+    Paths m_paths;
+};

@@ -1,0 +1,237 @@
+// `make bench`: one table of ratios measured in one run, each against its goal, pinned to one
+// core. The rows on separate programs come first, while this process is still small; then the
+// game runs inside this process for the frame times and the tap-to-note delay.
+
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BenchTable.h"
+#include "InProcessGame.h"
+#include "ProgramRuns.h"
+#include "game/data/GameData.h"
+#include "game/modes/CClassicNormal.h"
+#include "game/modes/CModeTable.h"
+#include "game/shell/CSingleton.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr double kFrameGoal = 0.1;
+// Frames a whole 150-row race may take, and frames each other game is played for.
+constexpr int kRaceFrames = 20000;
+constexpr int kModeFrames = 300;
+// Fewer frames than this say little about a mode's frame time.
+constexpr size_t kFewestFrames = 60;
+constexpr const char* kRaceName = "classic 150";
+
+std::string cpuModel() {
+    std::ifstream info("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(info, line)) {
+        if (line.rfind("model name", 0) == 0) {
+            const size_t colon = line.find(':');
+            if (colon != std::string::npos)
+                return line.substr(line.find_first_not_of(' ', colon + 1));
+        }
+    }
+    return "unknown CPU";
+}
+
+// Keeps this process, and every thread and child it starts from now on, on the first CPU it
+// may use. The count of CPUs it could use before, as `nproc` prints it.
+int pinToOneCpu(int& pinned) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    pinned = -1;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return int(sysconf(_SC_NPROCESSORS_ONLN));
+    const int available = CPU_COUNT(&set);
+    for (int cpu = 0; cpu < CPU_SETSIZE && pinned < 0; ++cpu) {
+        if (CPU_ISSET(cpu, &set)) pinned = cpu;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(pinned, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) pinned = -1;
+    return available;
+}
+
+std::string today() {
+    char text[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(text, sizeof text, "%Y-%m-%d", std::localtime(&now));
+    return text;
+}
+
+std::string format(const char* pattern, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+double mean(const std::vector<double>& values) {
+    return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
+}
+
+double percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
+}
+
+struct ModeTimes {
+    std::string name;
+    InProcessGame::Play play;
+    size_t frames() const { return play.frameCpuMs.size(); }
+    double meanCpu() const { return mean(play.frameCpuMs); }
+};
+
+BenchTable::Row busiestModeRow(const std::vector<ModeTimes>& modes) {
+    BenchTable::Row row{"Busiest mode's frame (update + draw) / 16.7 ms", "", 0.0, kFrameGoal, ""};
+    const ModeTimes* busiest = nullptr;
+    for (const ModeTimes& mode : modes) {
+        if (mode.frames() >= kFewestFrames && (!busiest || mode.meanCpu() > busiest->meanCpu()))
+            busiest = &mode;
+    }
+    if (!busiest) {
+        row.note = "not measured: no mode ran long enough";
+        return row;
+    }
+    row.value = format("%.3f ms", busiest->meanCpu()) + " (" + busiest->name + ")";
+    row.ratio = busiest->meanCpu() / kFrameBudgetMs;
+    const std::vector<double>& wall = busiest->play.frameWallMs;
+    row.note =
+        "the game inside the bench program, headless on one core (480 × 800 software "
+        "renderer, steps of 1/60 s): mean processor time of the main thread in one frame "
+        "(a tap's dispatch when the frame has one, pending events, scheduler and actions, "
+        "drawing, pool) while a bot taps the lowest target tile; a whole classic 150 race "
+        "and " +
+        std::to_string(kModeFrames) +
+        " frames of every sub-mode of every other mode in the mode table (" +
+        std::to_string(modes.size()) + " games); the busiest by that mean shown, over " +
+        std::to_string(busiest->frames()) + " frames; its 99th percentile " +
+        format("%.3f ms", percentile(busiest->play.frameCpuMs, 0.99)) +
+        "; by the wall clock (the audio and loader threads share the core) mean " +
+        format("%.3f ms", mean(wall)) + ", 99th percentile " +
+        format("%.3f ms", percentile(wall, 0.99)) + ".";
+    for (const ModeTimes& mode : modes) {
+        if (mode.name == kRaceName)
+            row.note += " The classic 150 race alone: mean " + format("%.3f ms", mode.meanCpu()) +
+                        " over " + std::to_string(mode.frames()) + " frames.";
+    }
+    return row;
+}
+
+BenchTable::Row tapToNoteRow(const InProcessGame::Play& race) {
+    BenchTable::Row row{"Frames from a tap to the start of its note", "", 0.0, 0.0, ""};
+    if (race.noteDelays.empty()) {
+        row.note = "not measured: the race had no taps";
+        return row;
+    }
+    const int silent = int(std::count(race.noteDelays.begin(), race.noteDelays.end(), -1));
+    const int worst = *std::max_element(race.noteDelays.begin(), race.noteDelays.end());
+    if (silent > 0) {
+        row.note = "not measured: " + std::to_string(silent) + " of " +
+                   std::to_string(race.noteDelays.size()) + " taps started no note";
+        return row;
+    }
+    row.value = std::to_string(worst) + " frames (worst of " +
+                std::to_string(race.noteDelays.size()) + " taps)";
+    row.ratio = worst;
+    row.note =
+        "the same classic 150 race: for each tap the Director frame it was dispatched in "
+        "against the frame the audio engine started its note in; after that frame " +
+        std::string(race.silentNotes == 0 ? "a mixer channel was playing every time"
+                                          : std::to_string(race.silentNotes) +
+                                                " notes had no mixer channel playing") +
+        ".";
+    return row;
+}
+
+}  // namespace
+
+int main() {
+    int pinned = -1;
+    const int cpus = pinToOneCpu(pinned);
+    const fs::path scratch =
+        fs::temp_directory_path() / ("tilefall-bench-" + std::to_string(getpid()));
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    std::cerr << "measuring; this takes about a minute\n";
+
+    BenchTable table;
+    ProgramRuns programs({TILEFALL_BINARY, TILEFALL_EMPTY_FRAME_BINARY, TILEFALL_RENDER_BENCH,
+                          TILEFALL_RES_DIR, scratch.string()});
+    BenchTable::Row memory = programs.peakMemoryOfClassicRace();
+    BenchTable::Row startUp = programs.startUpToMenu();
+    table.add(programs.nodeTreeOverDirect());
+
+    // The game's log lines would run through the table; they go to a file beside the
+    // children's.
+    const std::string gameLog = (scratch / "game.stderr").string();
+    const int savedStderr = dup(STDERR_FILENO);
+    if (const int log = open(gameLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); log >= 0) {
+        dup2(log, STDERR_FILENO);
+        close(log);
+    }
+    {
+        InProcessGame game(TILEFALL_RES_DIR, (scratch / "game").string());
+        std::vector<ModeTimes> modes;
+        InProcessGame::Play race;
+        if (game.ready()) {
+            race = game.play(CClassicNormal::kMode, CClassicNormal::subModeOf("150"), kRaceFrames);
+            if (race.ended) modes.push_back({kRaceName, race});
+            const CModeTable* rows = CSingleton<CModeTable>::getInstance();
+            for (int mode = 0; mode < GameData::getInstance()->getMaxModes(); ++mode) {
+                const CModeTable::Row* row = rows->find(mode);
+                if (!row) continue;
+                for (int sub = 0; sub < std::max(1, row->subModes); ++sub) {
+                    InProcessGame::Play play = game.play(mode, sub, kModeFrames);
+                    if (!play.started) continue;
+                    modes.push_back(
+                        {row->event + " " + std::to_string(mode) + ":" + std::to_string(sub),
+                         std::move(play)});
+                }
+            }
+        }
+        table.add(busiestModeRow(modes));
+        table.add(startUp);
+        table.add(memory);
+        if (race.ended && race.taps > 0) {
+            table.add(tapToNoteRow(race));
+        } else {
+            table.addFailed("Frames from a tap to the start of its note", 0.0,
+                            "the classic 150 race did not finish");
+        }
+    }
+
+    if (savedStderr >= 0) {
+        dup2(savedStderr, STDERR_FILENO);
+        close(savedStderr);
+    }
+
+    std::string heading =
+        "Tilefall benchmarks, " + today() + ", " + std::to_string(cpus) + " CPUs (" + cpuModel() +
+        "), " +
+        (pinned >= 0 ? "measured on CPU " + std::to_string(pinned) : std::string("not pinned"));
+    std::cout << '\n';
+    table.print(std::cout, heading);
+    if (!table.allMeasured()) {
+        std::cerr << "the programs' logs are in " << scratch.string() << "\n";
+        return 1;
+    }
+    fs::remove_all(scratch);
+    return 0;
+}
