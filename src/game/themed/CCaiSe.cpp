@@ -3,6 +3,7 @@
 #include "game/data/CGameDataMgr.h"
 #include "game/data/GameData.h"
 #include "game/shell/CSingleton.h"
+#include "game/themed/ShengDan.h"
 #include "game/tiles/CColorRow.h"
 
 namespace {
@@ -39,7 +40,11 @@ CModeTable::Row CCaiSe::modeRow() {
     row.mode = kMode;
     row.event = "CaiSe";
     row.subModes = 2;
-    row.start = [](int sub) -> tf::Scene* { return sub == 0 ? create() : nullptr; };
+    // Sub-mode 1 is the colourful countdown, which shares the tile and its pop-up.
+    row.start = [](int sub) -> tf::Scene* {
+        if (sub == 0) return create();
+        return sub == 1 ? ShengDan::create() : nullptr;
+    };
     return row;
 }
 
