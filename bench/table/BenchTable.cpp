@@ -12,7 +12,8 @@ std::string number(double value, const char* format) {
 
 }  // namespace
 
-void BenchTable::addFailed(const std::string& measure, double goal, const std::string& reason) {
+void BenchTable::addFailed(const std::string& measure, std::optional<double> goal,
+                           const std::string& reason) {
     m_rows.push_back({measure, "", 0.0, goal, "not measured: " + reason});
 }
 
@@ -32,9 +33,13 @@ void BenchTable::print(std::ostream& out, const std::string& heading) const {
         ++index;
         const bool measured = !row.value.empty();
         out << "| " << index << " | " << row.measure << " | " << (measured ? row.value : "—")
-            << " | " << (measured ? number(row.ratio, "%.3f") : "—") << " | ≤ "
-            << number(row.goal, "%g") << " | "
-            << (measured ? (row.ratio <= row.goal ? "yes" : "no") : "failed") << " |\n";
+            << " | " << (measured ? number(row.ratio, "%.3f") : "—") << " | "
+            << (row.goal ? "≤ " + number(*row.goal, "%g") : "—") << " | "
+            << (!measured                ? "failed"
+                : !row.goal              ? "—"
+                : row.ratio <= *row.goal ? "yes"
+                                         : "no")
+            << " |\n";
     }
     out << "\nHow each row is measured:\n";
     index = 0;

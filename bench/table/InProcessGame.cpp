@@ -19,12 +19,15 @@
 #include "engine/core/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/HeadlessView.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "game/menus/CMainMenu.h"
 #include "game/modes/CModeTable.h"
 #include "game/shell/CSingleton.h"
+#include "game/themed/CCeRuGameMode.h"
+#include "game/themed/CThemedMode.h"
 
 namespace {
 
@@ -94,12 +97,29 @@ InProcessGame::~InProcessGame() {
     SDL_Quit();
 }
 
+InProcessGame::DirectFrame InProcessGame::drawAgainDirectly(double frameCpuMs, double frameWallMs) {
+    DirectFrame direct;
+    direct.frameCpuMs = frameCpuMs;
+    direct.frameWallMs = frameWallMs;
+    direct.drawCalls = m_quads.drawCalls();
+    direct.triangles = m_quads.triangles();
+    direct.lostTriangles = m_quads.lostTriangles();
+    m_quads.groupByTexture();
+    direct.groups = m_quads.groups();
+    const Clock::time_point start = Clock::now();
+    const double startCpu = threadCpuMs();
+    m_quads.drawDirect(*director()->getRenderer());
+    direct.directCpuMs = threadCpuMs() - startCpu;
+    direct.directWallMs = millisecondsSince(start);
+    return direct;
+}
+
 void InProcessGame::backToMenu() {
     director()->popToRootScene();
     for (int frame = 0; frame < 3; ++frame) m_application.stepFrame();
 }
 
-InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames) {
+InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames, int directEvery) {
     Play play;
     if (!m_ready) return play;
     tf::RefPtr<tf::Scene> game(CSingleton<CModeTable>::getInstance()->start(mode, sub));
@@ -107,6 +127,9 @@ InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames) {
     // The pushed scene runs from the next frame on.
     m_application.stepFrame();
     play.started = director()->getRunningScene() == game.get();
+    play.themed =
+        dynamic_cast<CThemedMode*>(game.get()) || dynamic_cast<CCeRuGameMode*>(game.get());
+    m_activity.forget();
 
     tf::EventDispatcher* events = director()->getEventDispatcher();
     tf::AudioEngine* audio = tf::AudioEngine::getInstance();
@@ -126,6 +149,8 @@ InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames) {
             }
         }
 
+        const bool drawDirect = directEvery > 0 && frame % directEvery == 0;
+        if (drawDirect) m_quads.beginFrame();
         const Clock::time_point start = Clock::now();
         const double startCpu = threadCpuMs();
         if (press) {
@@ -140,6 +165,13 @@ InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames) {
         play.frameCpuMs.push_back(threadCpuMs() - startCpu);
         play.frameWallMs.push_back(millisecondsSince(start));
         fingerDown = press;
+        if (drawDirect) {
+            m_quads.endFrame();
+            play.direct.push_back(
+                drawAgainDirectly(play.frameCpuMs.back(), play.frameWallMs.back()));
+        }
+        if (director()->getRunningScene() == game.get())
+            play.activity.push_back(m_activity.count(*game));
 
         if (pendingTapFrame) {
             if (audio->getEffectsStarted() > effectsBeforeTap) {

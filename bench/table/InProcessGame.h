@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "QuadRecorder.h"
+#include "SceneActivity.h"
 #include "game/shell/AppDelegate.h"
 
 // The game running headless inside this process, set up the way the program sets itself up
@@ -12,7 +14,21 @@
 // next target tile and lifts the finger on the next frame, like a script's `tap`.
 class InProcessGame {
   public:
+    // A frame whose triangles were drawn again directly (see QuadRecorder) right after it.
+    struct DirectFrame {
+        double frameCpuMs = 0.0;
+        double frameWallMs = 0.0;
+        double directCpuMs = 0.0;
+        double directWallMs = 0.0;
+        size_t drawCalls = 0;
+        size_t groups = 0;
+        size_t triangles = 0;
+        size_t lostTriangles = 0;
+    };
+
     struct Play {
+        // One of the themed tile modes.
+        bool themed = false;
         // False when the mode could not be started or its scene never came up.
         bool started = false;
         // The game's scene gave way (to the result screen) within the frame budget.
@@ -27,6 +43,10 @@ class InProcessGame {
         // Per tap on a target, the frames from its dispatch to the start of the effect it
         // caused; -1 for a tap that started no effect within a few frames.
         std::vector<int> noteDelays;
+        // Every `directEvery`-th frame of the game's scene, from its first.
+        std::vector<DirectFrame> direct;
+        // Per frame, what was busy on screen after it.
+        std::vector<SceneActivity::Count> activity;
         // Taps whose note was started but no mixer channel was playing after the frame.
         int silentNotes = 0;
     };
@@ -39,12 +59,17 @@ class InProcessGame {
     // The menu is up: games can start.
     bool ready() const { return m_ready; }
     // Starts `sub` of `mode` above the menu, plays it for at most `maxFrames` frames or until
-    // its scene gives way, then goes back to the menu.
-    Play play(int mode, int sub, int maxFrames);
+    // its scene gives way, then goes back to the menu. With `directEvery` above 0, every
+    // `directEvery`-th frame's triangles are recorded and drawn again directly after it.
+    Play play(int mode, int sub, int maxFrames, int directEvery = 0);
 
   private:
     void backToMenu();
+    // Draws the recorded frame's triangles again directly and times that.
+    DirectFrame drawAgainDirectly(double frameCpuMs, double frameWallMs);
 
     AppDelegate m_application;
+    QuadRecorder m_quads;
+    SceneActivity m_activity;
     bool m_ready = false;
 };

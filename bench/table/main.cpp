@@ -37,6 +37,8 @@ constexpr int kModeFrames = 300;
 // Fewer frames than this say little about a mode's frame time.
 constexpr size_t kFewestFrames = 60;
 constexpr const char* kRaceName = "classic 150";
+// Every this many frames of the race is drawn again directly; every frame of the other games.
+constexpr int kRaceDirectEvery = 4;
 
 std::string cpuModel() {
     std::ifstream info("/proc/cpuinfo");
@@ -116,7 +118,8 @@ BenchTable::Row busiestModeRow(const std::vector<ModeTimes>& modes) {
         "the game inside the bench program, headless on one core (480 × 800 software "
         "renderer, steps of 1/60 s): mean processor time of the main thread in one frame "
         "(a tap's dispatch when the frame has one, pending events, scheduler and actions, "
-        "drawing, pool) while a bot taps the lowest target tile; a whole classic 150 race "
+        "drawing, pool, and the copy of its triangles the direct-drawing rows keep) while a bot "
+        "taps the lowest target tile; a whole classic 150 race "
         "and " +
         std::to_string(kModeFrames) +
         " frames of every sub-mode of every other mode in the mode table (" +
@@ -132,6 +135,135 @@ BenchTable::Row busiestModeRow(const std::vector<ModeTimes>& modes) {
                         " over " + std::to_string(mode.frames()) + " frames.";
     }
     return row;
+}
+
+// Means over the frames that were drawn again directly.
+struct DirectMeans {
+    size_t frames = 0;
+    double frameCpu = 0.0, directCpu = 0.0, frameWall = 0.0, directWall = 0.0;
+    double triangles = 0.0, drawCalls = 0.0, groups = 0.0;
+    size_t lostTriangles = 0;
+
+    explicit DirectMeans(const std::vector<InProcessGame::DirectFrame>& direct)
+        : frames(direct.size()) {
+        if (direct.empty()) return;
+        for (const InProcessGame::DirectFrame& frame : direct) {
+            frameCpu += frame.frameCpuMs;
+            directCpu += frame.directCpuMs;
+            frameWall += frame.frameWallMs;
+            directWall += frame.directWallMs;
+            triangles += double(frame.triangles);
+            drawCalls += double(frame.drawCalls);
+            groups += double(frame.groups);
+            lostTriangles += frame.lostTriangles;
+        }
+        for (double* sum :
+             {&frameCpu, &directCpu, &frameWall, &directWall, &triangles, &drawCalls, &groups})
+            *sum /= double(frames);
+    }
+    bool measured() const { return frames >= kFewestFrames && directCpu > 0.0; }
+};
+
+// How the direct drawing is done, for the notes.
+std::string directDrawing(const DirectMeans& means) {
+    return "every SDL_RenderGeometry call the engine made in such a frame was copied on its "
+           "way to SDL (this program defines that function ahead of SDL's and passes each call "
+           "on); right after the frame the same triangles, a mean of " +
+           format("%.0f", means.triangles) + " (" + format("%.0f", means.triangles / 2) +
+           " quads) in " + format("%.1f", means.drawCalls) +
+           " renderer batches, were drawn again on the same 480 × 800 software renderer in one "
+           "SDL_RenderGeometry call per texture and blend mode (" +
+           format("%.1f", means.groups) +
+           " calls) between the renderer's frame clear and end, with no clipping or layers; "
+           "the ratio is the mean main-thread processor time of the whole frame over that of "
+           "the direct drawing (by the wall clock " +
+           format("%.3f ms", means.frameWall) + " over " + format("%.3f ms", means.directWall) +
+           ")" +
+           (means.lostTriangles > 0 ? "; " + std::to_string(means.lostTriangles) +
+                                          " triangles whose texture was gone by then were left out"
+                                    : std::string()) +
+           ".";
+}
+
+BenchTable::Row classicOverDirectRow(const InProcessGame::Play& race) {
+    const char* measure = "Classic frame (update + draw) / the same quads drawn directly";
+    const DirectMeans means(race.direct);
+    if (!race.ended || !means.measured())
+        return {measure, "", 0.0, std::nullopt, "not measured: the classic 150 race did not run"};
+    return {
+        measure,
+        format("%.3f ms", means.frameCpu) + " vs " + format("%.3f ms", means.directCpu) + " direct",
+        means.frameCpu / means.directCpu, std::nullopt,
+        "the same classic 150 race (mean frame " + format("%.3f ms", mean(race.frameCpuMs)) +
+            " over all its " + std::to_string(race.frameCpuMs.size()) + " frames); every " +
+            std::to_string(kRaceDirectEvery) + "th frame of it (" + std::to_string(means.frames) +
+            " frames): " + directDrawing(means)};
+}
+
+double meanBusy(const InProcessGame::Play& play, int SceneActivity::Count::*part) {
+    if (play.activity.empty()) return 0.0;
+    double sum = 0.0;
+    for (const SceneActivity::Count& count : play.activity) sum += count.*part;
+    return sum / double(play.activity.size());
+}
+
+double meanBusy(const InProcessGame::Play& play) {
+    return meanBusy(play, &SceneActivity::Count::particles) +
+           meanBusy(play, &SceneActivity::Count::movingNodes);
+}
+
+// The themed mode with the most particles and moving nodes on screen per frame.
+const ModeTimes* busiestThemed(const std::vector<ModeTimes>& modes) {
+    const ModeTimes* busiest = nullptr;
+    for (const ModeTimes& mode : modes) {
+        if (mode.play.themed && mode.frames() >= kFewestFrames &&
+            (!busiest || meanBusy(mode.play) > meanBusy(busiest->play)))
+            busiest = &mode;
+    }
+    return busiest;
+}
+
+std::string busiestThemedNote(const ModeTimes& busiest, const std::vector<ModeTimes>& modes) {
+    const int themed = int(std::count_if(modes.begin(), modes.end(),
+                                         [](const ModeTimes& mode) { return mode.play.themed; }));
+    return "of the " + std::to_string(themed) +
+           " games of the themed tile modes in the busiest-mode run above, the one with the most "
+           "particles and moving nodes on screen after a frame (a mean of " +
+           format("%.1f", meanBusy(busiest.play, &SceneActivity::Count::particles)) +
+           " live particles and " +
+           format("%.1f", meanBusy(busiest.play, &SceneActivity::Count::movingNodes)) +
+           " visible nodes whose place on screen changed) over " +
+           std::to_string(busiest.frames()) + " frames";
+}
+
+void addBusiestThemedRows(BenchTable& table, const std::vector<ModeTimes>& modes) {
+    const char* budget = "Busiest themed mode's frame (update + draw) / 16.7 ms";
+    const char* direct = "Busiest themed mode's frame / the same quads drawn directly";
+    const ModeTimes* busiest = busiestThemed(modes);
+    if (!busiest) {
+        table.addFailed(budget, kFrameGoal, "no themed mode ran long enough");
+        table.addFailed(direct, std::nullopt, "no themed mode ran long enough");
+        return;
+    }
+    const std::string note = busiestThemedNote(*busiest, modes);
+    const std::vector<double>& cpu = busiest->play.frameCpuMs;
+    table.add({budget, format("%.3f ms", busiest->meanCpu()) + " (" + busiest->name + ")",
+               busiest->meanCpu() / kFrameBudgetMs, kFrameGoal,
+               note +
+                   ": mean main-thread processor time of a frame, measured as in the "
+                   "busiest-mode row; 99th percentile " +
+                   format("%.3f ms", percentile(cpu, 0.99)) + ", by the wall clock mean " +
+                   format("%.3f ms", mean(busiest->play.frameWallMs)) + "."});
+    const DirectMeans means(busiest->play.direct);
+    if (!means.measured()) {
+        table.addFailed(direct, std::nullopt, "the busiest themed mode was not drawn directly");
+        return;
+    }
+    table.add({direct,
+               format("%.3f ms", means.frameCpu) + " vs " + format("%.3f ms", means.directCpu) +
+                   " direct",
+               means.frameCpu / means.directCpu, std::nullopt,
+               "the same game, every frame: " + directDrawing(means)});
 }
 
 BenchTable::Row tapToNoteRow(const InProcessGame::Play& race) {
@@ -169,7 +301,7 @@ int main() {
         fs::temp_directory_path() / ("tilefall-bench-" + std::to_string(getpid()));
     fs::remove_all(scratch);
     fs::create_directories(scratch);
-    std::cerr << "measuring; this takes about a minute\n";
+    std::cerr << "measuring; this takes about a minute and a half\n";
 
     BenchTable table;
     ProgramRuns programs({TILEFALL_BINARY, TILEFALL_EMPTY_FRAME_BINARY, TILEFALL_RENDER_BENCH,
@@ -191,14 +323,15 @@ int main() {
         std::vector<ModeTimes> modes;
         InProcessGame::Play race;
         if (game.ready()) {
-            race = game.play(CClassicNormal::kMode, CClassicNormal::subModeOf("150"), kRaceFrames);
+            race = game.play(CClassicNormal::kMode, CClassicNormal::subModeOf("150"), kRaceFrames,
+                             kRaceDirectEvery);
             if (race.ended) modes.push_back({kRaceName, race});
             const CModeTable* rows = CSingleton<CModeTable>::getInstance();
             for (int mode = 0; mode < GameData::getInstance()->getMaxModes(); ++mode) {
                 const CModeTable::Row* row = rows->find(mode);
                 if (!row) continue;
                 for (int sub = 0; sub < std::max(1, row->subModes); ++sub) {
-                    InProcessGame::Play play = game.play(mode, sub, kModeFrames);
+                    InProcessGame::Play play = game.play(mode, sub, kModeFrames, 1);
                     if (!play.started) continue;
                     modes.push_back(
                         {row->event + " " + std::to_string(mode) + ":" + std::to_string(sub),
@@ -207,6 +340,8 @@ int main() {
             }
         }
         table.add(busiestModeRow(modes));
+        table.add(classicOverDirectRow(race));
+        addBusiestThemedRows(table, modes);
         table.add(startUp);
         table.add(memory);
         if (race.ended && race.taps > 0) {
