@@ -1,40 +1,18 @@
 // Boots the real program the way a player starts the app, and looks at the screen and the store
 // from the outside.
-#include <sqlite3.h>
-
-#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "StoreFile.h"
 #include "TilefallProgram.h"
 
 namespace {
-
-// An integer entry of the program's store, read with SQLite itself; nothing when the store or
-// the entry is not there.
-std::optional<long long> storedInteger(const std::string& dataDir, const std::string& key) {
-    const std::string path = (std::filesystem::path(dataDir) / "store.sqlite").string();
-    if (!std::filesystem::exists(path)) return std::nullopt;
-    sqlite3* db = nullptr;
-    std::optional<long long> value;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* query = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1", -1, &query,
-                               nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(query) == SQLITE_ROW) value = sqlite3_column_int64(query, 0);
-        }
-        sqlite3_finalize(query);
-    }
-    sqlite3_close(db);
-    return value;
-}
 
 class Boot : public TilefallProgram {
   protected:
     // One whole run: the loading scene, then the menu, then quit.
     void bootToMenu() {
-        ChildProcess child(headless({"--script", "-"}), {}, stderrFile());
+        ChildProcess child = drive();
         ASSERT_TRUE(child.started());
 
         std::optional<JsonValue> first = look(child);
@@ -57,37 +35,38 @@ class Boot : public TilefallProgram {
         ASSERT_TRUE(background);
         EXPECT_EQ((*background)["color"][1].asNumber(), 234);
 
-        ASSERT_TRUE(child.writeLine("quit"));
-        EXPECT_EQ(child.wait(), 0) << stderrText();
+        quit(child);
     }
 };
 
 TEST_F(Boot, FreshDataFolderShowsLoadingThenMenuAndCountsRuns) {
-    EXPECT_EQ(storedInteger(dataDir(), "RunTimes"), std::nullopt);
+    const StoreFile store(dataDir());
+    EXPECT_EQ(store.number("RunTimes"), std::nullopt);
     bootToMenu();
     // The rate prompt counts from 1: the first run stores 2.
-    EXPECT_EQ(storedInteger(dataDir(), "RunTimes"), 2);
+    EXPECT_EQ(store.number("RunTimes"), 2);
     // The loading scene raises the flag; the menu takes it down once it has loaded its sheets.
-    EXPECT_EQ(storedInteger(dataDir(), "jiaZai"), 0);
+    EXPECT_EQ(store.number("jiaZai"), 0);
 
     // The second run starts from what the first one left.
     bootToMenu();
-    EXPECT_EQ(storedInteger(dataDir(), "RunTimes"), 3);
+    EXPECT_EQ(store.number("RunTimes"), 3);
 }
 
 TEST_F(Boot, KilledRightAfterAStoreWriteKeepsTheValue) {
+    const StoreFile store(dataDir());
     {
-        ChildProcess child(headless({"--script", "-"}), {}, stderrFile());
+        ChildProcess child = drive();
         // An answer means the launch is over, and with it the write of the run count.
         ASSERT_TRUE(look(child)) << stderrText();
         child.killNow();
     }
-    EXPECT_EQ(storedInteger(dataDir(), "RunTimes"), 2);
+    EXPECT_EQ(store.number("RunTimes"), 2);
 
     std::string output;
     EXPECT_EQ(ChildProcess::run(headless({"--frames", "2"}), "", {}, stderrFile(), &output), 0)
         << stderrText();
-    EXPECT_EQ(storedInteger(dataDir(), "RunTimes"), 3);
+    EXPECT_EQ(store.number("RunTimes"), 3);
 }
 
 }  // namespace

@@ -6,44 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "BoardLook.h"
 #include "TilefallProgram.h"
 
 namespace {
 
 // The node of `type` with `tag` under `node`, depth first.
 const JsonValue* findTagged(const JsonValue& node, const std::string& type, int tag) {
-    if (node["type"].asString() == type && node["tag"].asNumber() == tag) return &node;
-    for (const JsonValue& child : node["children"].items()) {
-        if (const JsonValue* found = findTagged(child, type, tag)) return found;
-    }
-    return nullptr;
+    return BoardLook::find(node, [&](const JsonValue& n) {
+        return n["type"].asString() == type && n["tag"].asNumber() == tag;
+    });
 }
 
 // The highest node of `type`: on the menu, the start button above the bottom row.
 const JsonValue* highest(const JsonValue& node, const std::string& type) {
-    const JsonValue* best = node["type"].asString() == type ? &node : nullptr;
-    for (const JsonValue& child : node["children"].items()) {
-        const JsonValue* found = highest(child, type);
-        if (found && (!best || (*found)["box"][1].asNumber() > (*best)["box"][1].asNumber()))
-            best = found;
+    const JsonValue* best = nullptr;
+    for (const JsonValue* found : BoardLook::all(node, type)) {
+        if (!best || (*found)["box"][1].asNumber() > (*best)["box"][1].asNumber()) best = found;
     }
     return best;
-}
-
-int countType(const JsonValue& node, const std::string& type) {
-    int count = node["type"].asString() == type ? 1 : 0;
-    for (const JsonValue& child : node["children"].items()) count += countType(child, type);
-    return count;
-}
-
-double centreX(const JsonValue& node) {
-    return node["box"][0].asNumber() + node["box"][2].asNumber() / 2;
-}
-double centreY(const JsonValue& node) {
-    return node["box"][1].asNumber() + node["box"][3].asNumber() / 2;
-}
-std::string tapOn(const JsonValue& node) {
-    return "tap " + std::to_string(centreX(node)) + " " + std::to_string(centreY(node));
 }
 
 class Catalogue : public TilefallProgram {
@@ -58,7 +39,10 @@ class Catalogue : public TilefallProgram {
     static const JsonValue* tile(const JsonValue& screen, int tag) {
         return findTagged(screen, "zokUISpriteEx", tag);
     }
-    static bool onScreen(const JsonValue& node) { return centreX(node) > 0 && centreX(node) < 480; }
+    static bool onScreen(const JsonValue& node) {
+        const double x = BoardLook::position(node).x;
+        return x > 0 && x < 480;
+    }
     // Sends the lines, lets them play out and looks.
     static std::optional<JsonValue> act(ChildProcess& child, const std::vector<std::string>& lines,
                                         int waitFrames = 40) {
@@ -71,19 +55,19 @@ class Catalogue : public TilefallProgram {
 };
 
 TEST_F(Catalogue, StartButtonLeadsToFourSlidingPagesAHotPanelAndTheClassicPopUp) {
-    ChildProcess child(headless({"--script", "-"}), {}, stderrFile());
+    ChildProcess child = drive();
     ASSERT_TRUE(child.started());
     std::optional<JsonValue> menu = waitForScene(child, "CMainMenu");
     ASSERT_TRUE(menu) << stderrText();
     const JsonValue* start = highest(*menu, "zokUIButton");
     ASSERT_TRUE(start);
-    ASSERT_TRUE(child.writeLine(tapOn(*start)));
+    ASSERT_TRUE(tapOn(child, start));
     std::optional<JsonValue> screen = waitForScene(child, "CModeSel_New", 60);
     ASSERT_TRUE(screen) << "the start button pushes the catalogue\n" << stderrText();
     ASSERT_TRUE(child.writeLine("wait 30"));
     screen = look(child);
     ASSERT_TRUE(screen);
-    EXPECT_EQ(countType(*screen, "zokUISpriteEx"), 39);
+    EXPECT_EQ(BoardLook::all(*screen, "zokUISpriteEx").size(), 39u);
     ASSERT_TRUE(tile(*screen, 0) && tile(*screen, 12) && tile(*screen, 38));
     EXPECT_TRUE(onScreen(*tile(*screen, 0)));
     EXPECT_FALSE(onScreen(*tile(*screen, 12)));
@@ -104,7 +88,7 @@ TEST_F(Catalogue, StartButtonLeadsToFourSlidingPagesAHotPanelAndTheClassicPopUp)
     // The hot panel opens over the grid and a touch beside it closes it.
     const JsonValue* hot = findTagged(*screen, "MySprite", 3);
     ASSERT_TRUE(hot);
-    screen = act(child, {tapOn(*hot)}, 5);
+    screen = act(child, {tapLine(*hot)}, 5);
     ASSERT_TRUE(screen);
     EXPECT_TRUE(findByType(*screen, "BtnPopDialog"));
     screen = act(child, {"tap 240 700"}, 5);
@@ -113,27 +97,26 @@ TEST_F(Catalogue, StartButtonLeadsToFourSlidingPagesAHotPanelAndTheClassicPopUp)
 
     // The classic tile fans out its pop-up; the back key folds it away, a second tap opens it
     // again and its first button starts the 25-row race.
-    screen = act(child, {tapOn(*tile(*screen, 0))}, 20);
+    screen = act(child, {tapLine(*tile(*screen, 0))}, 20);
     ASSERT_TRUE(screen);
     const JsonValue* popUp = findByType(*screen, "CPopClassicMenu");
     ASSERT_TRUE(popUp) << stderrText();
-    EXPECT_EQ(countType(*popUp, "zokUISpriteEx"), 4);
+    EXPECT_EQ(BoardLook::all(*popUp, "zokUISpriteEx").size(), 4u);
     screen = act(child, {"key back"}, 5);
     ASSERT_TRUE(screen);
     EXPECT_EQ((*screen)["type"].asString(), "CModeSel_New");
     EXPECT_FALSE(findByType(*screen, "CPopClassicMenu"));
 
-    screen = act(child, {tapOn(*tile(*screen, 0))}, 20);
+    screen = act(child, {tapLine(*tile(*screen, 0))}, 20);
     ASSERT_TRUE(screen);
     popUp = findByType(*screen, "CPopClassicMenu");
     ASSERT_TRUE(popUp);
     const JsonValue* first = findTagged(*popUp, "zokUISpriteEx", 0);
     ASSERT_TRUE(first);
-    ASSERT_TRUE(child.writeLine(tapOn(*first)));
+    ASSERT_TRUE(tapOn(child, first));
     EXPECT_TRUE(waitForScene(child, "CClassicNormal", 60)) << stderrText();
 
-    ASSERT_TRUE(child.writeLine("quit"));
-    EXPECT_EQ(child.wait(), 0) << stderrText();
+    quit(child);
     EXPECT_EQ(events(), (std::vector<std::string>{"hot", "Classic"}));
 }
 

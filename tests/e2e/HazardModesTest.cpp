@@ -3,11 +3,8 @@
 // the board shakes), then lose, and look at the result screen, the play counter and the
 // stored record.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "BoardLook.h"
 #include "StoreFile.h"
@@ -35,13 +32,6 @@ const HazardCase kCases[] = {
 };
 
 constexpr int kRows = 30;
-
-bool hasLabelText(const JsonValue& node, const std::string& text) {
-    for (const JsonValue* label : BoardLook::all(node, "Label")) {
-        if ((*label)["text"].asString() == text && (*label)["visible"].asBool()) return true;
-    }
-    return false;
-}
 
 // What a player sees of the next row to play.
 struct NextTile {
@@ -87,29 +77,20 @@ class HazardModes : public TilefallProgram, public ::testing::WithParamInterface
         int icesBroken = 0;
     };
 
-    void tap(ChildProcess& child, int x, int y) {
-        child.writeLine("tap " + std::to_string(x) + " " + std::to_string(y));
-    }
-
     // Plays `rows` rows, then loses; the result screen's last look.
     Outcome play(const HazardCase& mode, int rows) {
         Outcome outcome;
-        ChildProcess child(headless({"--start", mode.start, "--script", "-"}), {}, stderrFile());
-        EXPECT_TRUE(child.started());
-        std::optional<JsonValue> screen = waitForScene(child, mode.scene);
-        EXPECT_TRUE(screen) << stderrText();
-        if (!screen) return outcome;
+        ChildProcess child = drive({"--start", mode.start});
+        if (!startedOn(child, mode.scene)) return outcome;
 
         // Lost by one wrong tile; the candle takes thirty, and then a row that gets away.
         const int wrongTaps = mode.candle ? 30 : 1;
         int wrong = 0;
-        for (int frame = 0; frame < 8000; ++frame) {
-            screen = look(child);
-            if (!screen || (*screen)["type"].asString() != mode.scene) break;
+        playWhile(child, mode.scene, 8000, [&](const JsonValue& screen) {
             std::optional<NextTile> next;
-            if (wrong < wrongTaps && !boardShaking(*screen)) next = nextTile(*screen);
+            if (wrong < wrongTaps && !boardShaking(screen)) next = nextTile(screen);
             if (next && outcome.played < rows) {
-                tap(child, next->x, next->y);
+                tapAt(child, {next->x, next->y});
                 if (next->frozen) {
                     ++outcome.icesBroken;
                 } else {
@@ -117,26 +98,19 @@ class HazardModes : public TilefallProgram, public ::testing::WithParamInterface
                 }
                 if (outcome.played == rows / 2 && !next->frozen) {
                     outcome.midGame = look(child);
-                    if (const char* dir = std::getenv("TILEFALL_SHOT_DIR")) {
-                        std::string name = std::string(mode.scene) + "-" + mode.start;
-                        std::replace(name.begin(), name.end(), ':', '-');
-                        child.writeLine(std::string("shot ") + dir + "/hazard-" + name + ".png");
-                    }
+                    std::string name = std::string(mode.scene) + "-" + mode.start;
+                    std::replace(name.begin(), name.end(), ':', '-');
+                    keepShot(child, "hazard-" + name + ".png");
                 }
             } else if (next) {
-                tap(child, next->wrongX, next->y);
+                tapAt(child, {next->wrongX, next->y});
                 ++wrong;
             }
             child.writeLine("wait 2");
-        }
-        outcome.result = waitForScene(child, "CGameFinishedScene", 400);
-        if (outcome.result) {
-            // Let the result screen's opening finish before the last look.
-            child.writeLine("wait 60");
-            outcome.result = look(child);
-        }
-        child.writeLine("quit");
-        EXPECT_EQ(child.wait(), 0) << stderrText();
+            return true;
+        });
+        outcome.result = settledResult(child, 400);
+        quit(child);
         return outcome;
     }
 };
@@ -148,17 +122,17 @@ TEST_P(HazardModes, PlayedRowsAreTheScoreTheRecordAndOnePlay) {
     EXPECT_EQ(game.played, kRows);
     ASSERT_TRUE(game.midGame);
     EXPECT_TRUE(findByType(*game.midGame, mode.scene));
-    if (mode.mode == 5) EXPECT_GT(game.icesBroken, 0) << "some tiles froze on the way";
+    if (mode.mode == 5) {
+        EXPECT_GT(game.icesBroken, 0) << "some tiles froze on the way";
+    }
 
-    char title[32];
-    std::snprintf(title, sizeof title, "bk_t_%02d.png", mode.mode + 78);
+    const std::string title = modeTitle(mode.mode);
     EXPECT_TRUE(BoardLook::withImage(*game.result, title)) << title;
-    EXPECT_TRUE(hasLabelText(*game.result, std::to_string(kRows))) << "the score is shown";
+    EXPECT_TRUE(BoardLook::withText(*game.result, std::to_string(kRows), "Label"))
+        << "the score is shown";
     const StoreFile store(dataDir());
     EXPECT_EQ(store.number(std::string(mode.recordKey) + "_new_record"), kRows);
-    char counter[32];
-    std::snprintf(counter, sizeof counter, "playMode_%02d", mode.mode);
-    EXPECT_EQ(store.number(counter), 1);
+    EXPECT_EQ(store.number(playCounter(mode.mode)), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, HazardModes, ::testing::ValuesIn(kCases),

@@ -1,67 +1,29 @@
 // A player's round of the main menu's overlays and screens, driven through the real program, with
 // the choices read back from its store afterwards.
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "BoardLook.h"
+#include "StoreFile.h"
 #include "TilefallProgram.h"
 
 namespace {
 
-std::optional<long long> storedInteger(const std::string& dataDir, const std::string& key) {
-    const std::string path = (std::filesystem::path(dataDir) / "store.sqlite").string();
-    if (!std::filesystem::exists(path)) return std::nullopt;
-    sqlite3* db = nullptr;
-    std::optional<long long> value;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* query = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1", -1, &query,
-                               nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(query) == SQLITE_ROW) value = sqlite3_column_int64(query, 0);
-        }
-        sqlite3_finalize(query);
-    }
-    sqlite3_close(db);
-    return value;
-}
-
 class MenuTest : public TilefallProgram {
   protected:
-    // The first node matching `match` in drawing order, or none.
-    template <class Match>
-    static const JsonValue* find(const JsonValue& node, const Match& match) {
-        if (match(node)) return &node;
-        for (const JsonValue& child : node["children"].items()) {
-            if (const JsonValue* found = find(child, match)) return found;
-        }
-        return nullptr;
-    }
     static const JsonValue* byImage(const JsonValue& screen, const std::string& image) {
-        return find(screen, [&](const JsonValue& n) { return n["image"].asString() == image; });
+        return BoardLook::withImage(screen, image, BoardLook::Shown::Anyway);
     }
     // The lowest table cell with that tag: the bottom strip of the colour choice.
     static const JsonValue* lowestCell(const JsonValue& screen, int tag) {
         const JsonValue* best = nullptr;
-        find(screen, [&](const JsonValue& n) {
-            if (n["type"].asString() == "TableViewCell" && n["tag"].asNumber() == tag &&
-                (!best || n["box"][1].asNumber() < (*best)["box"][1].asNumber())) {
-                best = &n;
-            }
-            return false;
-        });
+        for (const JsonValue* cell : BoardLook::all(screen, "TableViewCell")) {
+            if ((*cell)["tag"].asNumber() == tag &&
+                (!best || (*cell)["box"][1].asNumber() < (*best)["box"][1].asNumber()))
+                best = cell;
+        }
         return best;
-    }
-    // Taps the middle of a node's box and lets `frames` frames pass.
-    static bool tapOn(ChildProcess& child, const JsonValue* node, int frames) {
-        if (!node) return false;
-        const JsonValue& box = (*node)["box"];
-        const double x = box[0].asNumber() + box[2].asNumber() / 2;
-        const double y = box[1].asNumber() + box[3].asNumber() / 2;
-        return child.writeLine("tap " + std::to_string(x) + " " + std::to_string(y)) &&
-               child.writeLine("wait " + std::to_string(frames));
     }
     bool shot(ChildProcess& child, const std::string& name) {
         return child.writeLine("shot " + dir.path() + name);
@@ -70,7 +32,7 @@ class MenuTest : public TilefallProgram {
 
 TEST_F(MenuTest, SoundColourAndSongChoicesAreStoredAndSoundStaysOffAfterARestart) {
     {
-        ChildProcess child(headless({"--script", "-"}), {}, stderrFile());
+        ChildProcess child = drive();
         std::optional<JsonValue> menu = waitForScene(child, "CMainMenu");
         ASSERT_TRUE(menu) << stderrText();
         ASSERT_TRUE(child.writeLine("wait 10"));
@@ -105,26 +67,26 @@ TEST_F(MenuTest, SoundColourAndSongChoicesAreStoredAndSoundStaysOffAfterARestart
         screen = look(child);
         ASSERT_TRUE(screen);
         EXPECT_FALSE(findByType(*screen, "CMusicSelectScene"));
-        ASSERT_TRUE(child.writeLine("quit"));
-        EXPECT_EQ(child.wait(), 0) << stderrText();
+        quit(child);
     }
+    const StoreFile store(dataDir());
     for (const char* picture : {"menu.png", "settings.png", "colours.png", "songs.png"}) {
         EXPECT_TRUE(std::filesystem::file_size(dir.path() + picture) > 0) << picture;
     }
-    EXPECT_EQ(storedInteger(dataDir(), "EnablePlay"), 0);
-    EXPECT_EQ(storedInteger(dataDir(), "selColorIndex"), 2003);
-    EXPECT_EQ(storedInteger(dataDir(), "m_IsChangeBlockColor"), 1);
-    EXPECT_EQ(storedInteger(dataDir(), "laseSelIndex"), 19);
-    EXPECT_EQ(storedInteger(dataDir(), "RandomPlay"), 0);
-    EXPECT_EQ(storedInteger(dataDir(), "musicSuiji"), 1);
+    EXPECT_EQ(store.number("EnablePlay"), 0);
+    EXPECT_EQ(store.number("selColorIndex"), 2003);
+    EXPECT_EQ(store.number("m_IsChangeBlockColor"), 1);
+    EXPECT_EQ(store.number("laseSelIndex"), 19);
+    EXPECT_EQ(store.number("RandomPlay"), 0);
+    EXPECT_EQ(store.number("musicSuiji"), 1);
 
     // The next launch keeps sound off, and back on the bare menu ends the program cleanly.
-    ChildProcess child(headless({"--script", "-"}), {}, stderrFile());
+    ChildProcess child = drive();
     std::optional<JsonValue> menu = waitForScene(child, "CMainMenu");
     ASSERT_TRUE(menu) << stderrText();
     ASSERT_TRUE(child.writeLine("key back"));
     EXPECT_EQ(child.wait(), 0) << stderrText();
-    EXPECT_EQ(storedInteger(dataDir(), "EnablePlay"), 0);
+    EXPECT_EQ(store.number("EnablePlay"), 0);
 }
 
 }  // namespace
