@@ -1,6 +1,8 @@
 #include "app/host/DesktopHost.h"
 
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -75,6 +77,11 @@ bool copyToPhotos(const fs::path& dataDir, const std::string& source, const std:
         return false;
     }
     return true;
+}
+
+bool debugLogging() {
+    const char* value = std::getenv(DesktopHost::kDebugVariable);
+    return value && *value && std::strcmp(value, "0") != 0;
 }
 
 bool panelShown() {
@@ -160,8 +167,10 @@ void DesktopHost::install(const std::string& dataDir, bool simulateAds) {
         });
 
     registry->add(CJavaHelper::kSoundNotePlayer, "playSound", "(Ljava/lang/String;)V",
-                  [](const HostArgs& args) -> HostValue {
-                      AudioEngine::getInstance()->playEffect(text(args, 0));
+                  [logNotes = debugLogging()](const HostArgs& args) -> HostValue {
+                      const std::string& note = text(args, 0);
+                      if (logNotes) log("note %s", note.c_str());
+                      AudioEngine::getInstance()->playEffect(note);
                       return false;
                   });
 }

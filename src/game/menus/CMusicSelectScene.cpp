@@ -28,6 +28,10 @@ namespace {
 
 constexpr tf::Color4B kDim{0, 0, 0, 100};
 constexpr float kRowHeight = 52.f;
+// The panel picture is shared with the settings, whose title sits on a dark band at its top;
+// rows stay below that band, where their dark titles can be read.
+constexpr float kHeaderHeight = 100.f;
+constexpr float kBottomMargin = 10.f;
 constexpr int kRowPictureTag = 1;
 // Rows 0 to 16 have a picture each; the later ones share a second name pattern.
 constexpr int kLastNumberedRow = 16;
@@ -92,9 +96,10 @@ CMusicSelectScene::CMusicSelectScene() {
     m_previousRow = m_selectedRow;
     m_musicIds = manager->getAllMusicInfos();
 
-    m_list = zokUITableView::create(tf::Size(panel.width, panel.height - 20.f),
+    const float listHeight = panel.height - kHeaderHeight - kBottomMargin;
+    m_list = zokUITableView::create(tf::Size(panel.width, listHeight),
                                     tf::Size(panel.width, kRowHeight), true);
-    m_list->setPosition(panel.width / 2.f, panel.height / 2.f);
+    m_list->setPosition(panel.width / 2.f, kBottomMargin + listHeight / 2.f);
     m_list->setCellProcessCallback(
         tf::CallFuncN::create([this](tf::Node* cell) { _cellProcess(cell); }));
     m_list->setCellTouchCallback(
