@@ -20,7 +20,37 @@ std::string OutputTree::outPath(const std::string& relative) const {
     return (fs::path(m_outDir) / relative).string();
 }
 
+namespace {
+
+std::string normalised(const std::string& relative) {
+    return fs::path(relative).lexically_normal().generic_string();
+}
+
+}  // namespace
+
+void OutputTree::keep(const std::string& relative) {
+    m_outputs.insert(normalised(relative));
+    ++m_unchanged;
+}
+
+size_t OutputTree::removeStale(const std::string& outDir, const std::vector<OutputTree>& trees) {
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (auto it = fs::recursive_directory_iterator(outDir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string relative = fs::relative(it->path(), outDir, ec).generic_string();
+        bool known = false;
+        for (const OutputTree& tree : trees) known = known || tree.outputs().count(relative);
+        if (!known) stale.push_back(it->path());
+    }
+    size_t removed = 0;
+    for (const fs::path& file : stale) removed += fs::remove(file, ec) ? 1 : 0;
+    return removed;
+}
+
 bool OutputTree::write(const std::string& relative, const std::vector<uint8_t>& bytes) {
+    m_outputs.insert(normalised(relative));
     fs::path path = fs::path(m_outDir) / relative;
     std::ifstream existing(path, std::ios::binary);
     if (existing) {

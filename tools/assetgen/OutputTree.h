@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,12 @@ class OutputTree {
     bool write(const std::string& relative, const std::vector<uint8_t>& bytes);
     bool write(const std::string& relative, const std::string& text);
     // An output left alone without writing because its inputs did not change.
-    void countUnchanged() { ++m_unchanged; }
+    void keep(const std::string& relative);
+    // Every output of this run so far, written or kept, as normalised relative paths.
+    const std::set<std::string>& outputs() const { return m_outputs; }
+    // Removes the files under `outDir` that no tree of this run wrote or kept: resources the
+    // inputs no longer name, which the game would otherwise still find. Returns how many.
+    static size_t removeStale(const std::string& outDir, const std::vector<OutputTree>& trees);
     // Plain bytes XORed with the key's low byte, followed by the trailer "dataencrypto".
     static std::vector<uint8_t> encode(const std::vector<uint8_t>& plain, int key);
 
@@ -39,6 +45,7 @@ class OutputTree {
     int m_cryptoKey;
     size_t m_written = 0;
     size_t m_unchanged = 0;
+    std::set<std::string> m_outputs;
 };
 
 }  // namespace assetgen

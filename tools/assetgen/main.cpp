@@ -88,9 +88,12 @@ int main(int argc, char** argv) {
             allOk = false;
         }
     }
+    // Only a full, successful run knows every output; a partial one leaves the rest alone.
+    size_t removed = 0;
+    if (allOk && only.empty()) removed = assetgen::OutputTree::removeStale(out, trees);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("assetgen: %zu files written, %zu unchanged, %.1f s%s\n", written, unchanged,
-                seconds, allOk ? "" : " (with errors)");
+    std::printf("assetgen: %zu files written, %zu unchanged, %zu removed, %.1f s%s\n", written,
+                unchanged, removed, seconds, allOk ? "" : " (with errors)");
     return allOk ? 0 : 1;
 }

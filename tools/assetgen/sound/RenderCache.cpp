@@ -27,7 +27,7 @@ bool RenderCache::fresh(const std::string& file, const std::string& recipe) {
     if (entry == m_entries.end() || entry->second != fingerprint(recipe) ||
         !fs::is_regular_file(m_tree.outPath(file), ec))
         return false;
-    m_tree.countUnchanged();
+    m_tree.keep(file);
     return true;
 }
 
