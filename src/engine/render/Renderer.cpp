@@ -183,12 +183,97 @@ void Renderer::beginFrame(const Color4B& clearColor) {
     m_drawCalls = 0;
     m_vertices.clear();
     m_indices.clear();
-    m_batchTexture = nullptr;
+    m_commands.clear();
+    m_commandClips.clear();
     m_clipStack.clear();
+    m_clipIndex = kClipUnknown;
     m_layerStack.clear();
     setTarget(m_outputTarget);
-    SDL_SetRenderDrawColor(m_sdlRenderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    SDL_RenderClear(m_sdlRenderer);
+    m_clearPending = true;
+    m_clearColor = clearColor;
+}
+
+bool Renderer::ClipRect::contains(const ClipRect& other) const {
+    return other.x >= x && other.y >= y && other.x + other.w <= x + w && other.y + other.h <= y + h;
+}
+
+Renderer::ClipRect Renderer::intersect(const ClipRect& a, const ClipRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+namespace {
+
+// Texture coordinate bounds as whole pixels: exact when they sit on pixel edges (as a sprite
+// frame's do), else widened to every pixel they touch.
+int lowPixel(float coordinate, int size) {
+    const float pixels = coordinate * static_cast<float>(size);
+    const float nearest = std::round(pixels);
+    return static_cast<int>(std::fabs(pixels - nearest) < 1e-3f ? nearest : std::floor(pixels));
+}
+
+int highPixel(float coordinate, int size) {
+    const float pixels = coordinate * static_cast<float>(size);
+    const float nearest = std::round(pixels);
+    return static_cast<int>(std::fabs(pixels - nearest) < 1e-3f ? nearest : std::ceil(pixels));
+}
+
+// Opaque quads that flush() remembers while it looks down the frame; more are rare.
+constexpr size_t kMostCovering = 32;
+// Uncovered pieces a coverage test follows before it settles for "not covered".
+constexpr size_t kMostPieces = 64;
+
+}  // namespace
+
+bool Renderer::uprightRect(const SDL_Vertex* corners, const int* indices, ClipRect& rect) const {
+    float xs[2] = {corners[0].position.x, corners[0].position.x};
+    float ys[2] = {corners[0].position.y, corners[0].position.y};
+    for (int i = 1; i < 4; ++i) {
+        xs[0] = std::min(xs[0], corners[i].position.x);
+        xs[1] = std::max(xs[1], corners[i].position.x);
+        ys[0] = std::min(ys[0], corners[i].position.y);
+        ys[1] = std::max(ys[1], corners[i].position.y);
+    }
+    if (xs[0] == xs[1] || ys[0] == ys[1]) return false;
+    // Each corner of the rectangle exactly once.
+    int seen = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float x = corners[i].position.x, y = corners[i].position.y;
+        if ((x != xs[0] && x != xs[1]) || (y != ys[0] && y != ys[1])) return false;
+        seen |= 1 << ((x == xs[1] ? 1 : 0) + (y == ys[1] ? 2 : 0));
+    }
+    if (seen != 0xf) return false;
+    // Two triangles of three corners each that share two opposite corners: the diagonal.
+    int first = 0, second = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (indices[i] < 0 || indices[i] > 3 || indices[i + 3] < 0 || indices[i + 3] > 3)
+            return false;
+        first |= 1 << indices[i];
+        second |= 1 << indices[i + 3];
+    }
+    if (__builtin_popcount(first) != 3 || __builtin_popcount(second) != 3) return false;
+    const int shared = first & second;
+    if (__builtin_popcount(shared) != 2) return false;
+    const int a = __builtin_ctz(shared), b = 31 - __builtin_clz(shared);
+    if (corners[a].position.x == corners[b].position.x ||
+        corners[a].position.y == corners[b].position.y)
+        return false;
+    rect = {static_cast<int>(xs[0]), static_cast<int>(ys[0]), static_cast<int>(xs[1] - xs[0]),
+            static_cast<int>(ys[1] - ys[0])};
+    return true;
+}
+
+bool Renderer::opaqueSource(Texture2D* texture, const SDL_Vertex* corners) const {
+    float u0 = corners[0].tex_coord.x, u1 = u0, v0 = corners[0].tex_coord.y, v1 = v0;
+    for (int i = 1; i < 4; ++i) {
+        u0 = std::min(u0, corners[i].tex_coord.x);
+        u1 = std::max(u1, corners[i].tex_coord.x);
+        v0 = std::min(v0, corners[i].tex_coord.y);
+        v1 = std::max(v1, corners[i].tex_coord.y);
+    }
+    const int w = texture->m_width, h = texture->m_height;
+    return texture->isOpaque(lowPixel(u0, w), lowPixel(v0, h), highPixel(u1, w), highPixel(v1, h));
 }
 
 void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
@@ -205,34 +290,65 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int ver
     // blend mode asks; a white texture takes the textured path, which adds as it should.
     const bool whiteStandIn = !texture && blend == BlendMode::Additive && m_white;
     if (whiteStandIn) texture = m_white.get();
-    if (texture != m_batchTexture || blend != m_batchBlend) {
-        flush();
-        m_batchTexture = texture;
-        m_batchBlend = blend;
-    }
     const int base = static_cast<int>(m_vertices.size());
     const float outH = static_cast<float>(m_outputHeight);
     m_vertices.resize(base + vertexCount);
     SDL_Vertex* out = m_vertices.data() + base;
+    float minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
+    uint8_t minAlpha = 255, maxAlpha = 0;
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
         // Whole pixels: SDL draws a quad that lands on fractional edges one pixel short, which
         // leaves a seam between neighbours (nine-slice columns, stacked tile rows).
-        out[i].position.x = std::round(v.position.x * m_scaleX);
-        out[i].position.y = std::round(outH - v.position.y * m_scaleY);
+        const float x = std::round(v.position.x * m_scaleX);
+        const float y = std::round(outH - v.position.y * m_scaleY);
+        out[i].position.x = x;
+        out[i].position.y = y;
         out[i].color = coverage ? SDL_Color{255, 255, 255, 255}
                                 : SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        minAlpha = std::min(minAlpha, out[i].color.a);
+        maxAlpha = std::max(maxAlpha, out[i].color.a);
+        if (i == 0) {
+            minX = maxX = x;
+            minY = maxY = y;
+        } else {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
         if (whiteStandIn) {
             // Coordinates that follow the positions: equal ones make SDL take a solid-colour
             // shortcut that again ignores the blend mode.
-            out[i].tex_coord.x = std::clamp(out[i].position.x / m_outputWidth, 0.f, 1.f);
-            out[i].tex_coord.y = std::clamp(out[i].position.y / outH, 0.f, 1.f);
+            out[i].tex_coord.x = std::clamp(x / m_outputWidth, 0.f, 1.f);
+            out[i].tex_coord.y = std::clamp(y / outH, 0.f, 1.f);
         } else {
             out[i].tex_coord.x = v.texCoord.x;
             out[i].tex_coord.y = v.texCoord.y;
         }
     }
-    const size_t firstIndex = m_indices.size();
+
+    // Where the triangles may touch the target: their bounds and a pixel of slack, inside the
+    // output and the clip rectangle. Nothing there, or nothing but full transparency (normal
+    // and additive blending both leave the target as it was then): nothing to draw.
+    if (m_clipIndex == kClipUnknown) {
+        m_clipIndex = -1;
+        if (!m_clipStack.empty()) {
+            m_commandClips.push_back(m_clipStack.back());
+            m_clipIndex = static_cast<int>(m_commandClips.size()) - 1;
+        }
+    }
+    const ClipRect output{0, 0, m_outputWidth, m_outputHeight};
+    const ClipRect bounds{static_cast<int>(minX) - 1, static_cast<int>(minY) - 1,
+                          static_cast<int>(maxX - minX) + 2, static_cast<int>(maxY - minY) + 2};
+    ClipRect reach = intersect(bounds, output);
+    if (m_clipIndex >= 0) reach = intersect(reach, m_commandClips[m_clipIndex]);
+    if (maxAlpha == 0 || reach.w <= 0 || reach.h <= 0) {
+        m_vertices.resize(base);
+        return;
+    }
+
+    const int firstIndex = static_cast<int>(m_indices.size());
     m_indices.resize(firstIndex + indexCount);
     int* outIndex = m_indices.data() + firstIndex;
     for (int i = 0; i < indexCount; ++i) {
@@ -240,6 +356,28 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int ver
         int index = indices[i];
         outIndex[i] = base + (index >= 0 && index < vertexCount ? index : 0);
     }
+    Command command{RefPtr<Texture2D>(texture),
+                    static_cast<int>(toSDL(blend)),
+                    base,
+                    base + vertexCount,
+                    firstIndex,
+                    firstIndex + indexCount,
+                    m_clipIndex,
+                    reach,
+                    false,
+                    {},
+                    false};
+    ClipRect rect{};
+    if (blend == BlendMode::Normal && minAlpha == 255 && vertexCount == 4 && indexCount == 6 &&
+        uprightRect(out, indices, rect) && (!texture || opaqueSource(texture, out))) {
+        // Blending an opaque pixel over anything gives that pixel: a plain copy does the same.
+        command.blend = SDL_BLENDMODE_NONE;
+        command.covers = intersect(rect, output);
+        if (m_clipIndex >= 0)
+            command.covers = intersect(command.covers, m_commandClips[m_clipIndex]);
+        command.occludes = command.covers.w > 0 && command.covers.h > 0;
+    }
+    m_commands.push_back(std::move(command));
 }
 
 void Renderer::drawQuad(Texture2D* texture, const Vertex corners[4], BlendMode blend) {
@@ -248,7 +386,6 @@ void Renderer::drawQuad(Texture2D* texture, const Vertex corners[4], BlendMode b
 }
 
 void Renderer::pushClipRect(const Rect& worldRect) {
-    flush();
     int x0 = static_cast<int>(std::lround(worldRect.getMinX() * m_scaleX));
     int x1 = static_cast<int>(std::lround(worldRect.getMaxX() * m_scaleX));
     int y0 = static_cast<int>(std::lround(m_outputHeight - worldRect.getMaxY() * m_scaleY));
@@ -261,7 +398,7 @@ void Renderer::pushClipRect(const Rect& worldRect) {
         y1 = std::min(y1, below.y + below.h);
     }
     m_clipStack.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
-    applyClip();
+    m_clipIndex = kClipUnknown;
 }
 
 void Renderer::popClipRect() {
@@ -269,26 +406,123 @@ void Renderer::popClipRect() {
         log("renderer: popClipRect without a pushed rectangle");
         return;
     }
-    flush();
     m_clipStack.pop_back();
-    applyClip();
+    m_clipIndex = kClipUnknown;
+}
+
+bool Renderer::covered(const ClipRect& rect, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (m_covering[i].contains(rect)) return true;
+    }
+    // Cut away each covering rectangle in turn and see whether anything is left.
+    m_pieces.assign(1, rect);
+    for (size_t i = 0; i < count && !m_pieces.empty(); ++i) {
+        const ClipRect& c = m_covering[i];
+        m_nextPieces.clear();
+        for (const ClipRect& p : m_pieces) {
+            const ClipRect overlap = intersect(p, c);
+            if (overlap.w <= 0 || overlap.h <= 0) {
+                m_nextPieces.push_back(p);
+                continue;
+            }
+            // Above, below, then left and right of the overlap.
+            if (overlap.y > p.y) m_nextPieces.push_back({p.x, p.y, p.w, overlap.y - p.y});
+            if (overlap.y + overlap.h < p.y + p.h)
+                m_nextPieces.push_back(
+                    {p.x, overlap.y + overlap.h, p.w, p.y + p.h - overlap.y - overlap.h});
+            if (overlap.x > p.x)
+                m_nextPieces.push_back({p.x, overlap.y, overlap.x - p.x, overlap.h});
+            if (overlap.x + overlap.w < p.x + p.w)
+                m_nextPieces.push_back({overlap.x + overlap.w, overlap.y,
+                                        p.x + p.w - overlap.x - overlap.w, overlap.h});
+        }
+        if (m_nextPieces.size() > kMostPieces) return false;
+        m_pieces.swap(m_nextPieces);
+    }
+    return m_pieces.empty();
 }
 
 void Renderer::flush() {
-    if (m_indices.empty()) return;
-    SDL_BlendMode mode = toSDL(m_batchBlend);
-    SDL_Texture* texture = m_batchTexture ? m_batchTexture->m_texture : nullptr;
+    if (m_commands.empty() && !m_clearPending) return;
+    // From the top down: whatever opaque quads drawn later hide completely is left out.
+    m_covering.clear();
+    for (size_t i = m_commands.size(); i-- > 0;) {
+        Command& command = m_commands[i];
+        command.dropped = !m_covering.empty() && covered(command.reach, m_covering.size());
+        if (!command.dropped && command.occludes && m_covering.size() < kMostCovering)
+            m_covering.push_back(command.covers);
+    }
+    if (m_clearPending) {
+        m_clearPending = false;
+        const ClipRect output{0, 0, m_outputWidth, m_outputHeight};
+        if (m_covering.empty() || !covered(output, m_covering.size())) {
+            SDL_RenderSetClipRect(m_sdlRenderer, nullptr);
+            SDL_SetRenderDrawColor(m_sdlRenderer, m_clearColor.r, m_clearColor.g, m_clearColor.b,
+                                   m_clearColor.a);
+            SDL_RenderClear(m_sdlRenderer);
+        }
+    }
+    // Consecutive commands alike in texture, blend mode and clip go in one call; left-out ones
+    // in between do not part them.
+    int appliedClip = kClipUnknown;
+    for (size_t i = 0; i < m_commands.size();) {
+        if (m_commands[i].dropped) {
+            ++i;
+            continue;
+        }
+        const Command& head = m_commands[i];
+        size_t last = i;
+        for (size_t j = i + 1; j < m_commands.size(); ++j) {
+            const Command& next = m_commands[j];
+            if (next.dropped) continue;
+            if (next.texture.get() != head.texture.get() || next.blend != head.blend ||
+                next.clip != head.clip)
+                break;
+            last = j;
+        }
+        if (head.clip != appliedClip) {
+            appliedClip = head.clip;
+            if (head.clip < 0) {
+                SDL_RenderSetClipRect(m_sdlRenderer, nullptr);
+            } else {
+                const ClipRect& c = m_commandClips[head.clip];
+                const SDL_Rect r{c.x, c.y, c.w, c.h};
+                SDL_RenderSetClipRect(m_sdlRenderer, &r);
+            }
+        }
+        submit(i, last + 1);
+        i = last + 1;
+    }
+    m_vertices.clear();
+    m_indices.clear();
+    m_commands.clear();
+    m_commandClips.clear();
+    m_clipIndex = kClipUnknown;
+    applyClip();
+}
+
+void Renderer::submit(size_t first, size_t end) {
+    const Command& head = m_commands[first];
+    const int firstVertex = head.firstVertex;
+    const int vertexEnd = m_commands[end - 1].vertexEnd;
+    m_callIndices.clear();
+    for (size_t i = first; i < end; ++i) {
+        const Command& command = m_commands[i];
+        if (command.dropped) continue;
+        for (int k = command.firstIndex; k < command.indexEnd; ++k)
+            m_callIndices.push_back(m_indices[k] - firstVertex);
+    }
+    const SDL_BlendMode mode = static_cast<SDL_BlendMode>(head.blend);
+    SDL_Texture* texture = head.texture ? head.texture.get()->m_texture : nullptr;
     if (texture) {
         SDL_SetTextureBlendMode(texture, mode);
     } else {
         SDL_SetRenderDrawBlendMode(m_sdlRenderer, mode);
     }
-    SDL_RenderGeometry(m_sdlRenderer, texture, m_vertices.data(),
-                       static_cast<int>(m_vertices.size()), m_indices.data(),
-                       static_cast<int>(m_indices.size()));
+    SDL_RenderGeometry(m_sdlRenderer, texture, m_vertices.data() + firstVertex,
+                       vertexEnd - firstVertex, m_callIndices.data(),
+                       static_cast<int>(m_callIndices.size()));
     ++m_drawCalls;
-    m_vertices.clear();
-    m_indices.clear();
 }
 
 void Renderer::endFrame() {

@@ -41,6 +41,14 @@ enum class LayerMode {
 // to output pixels (origin top-left), batches consecutive triangles that share a texture and a
 // blend mode into one call, and keeps a stack of clip rectangles.
 //
+// What it draws is held until the target changes (a layer, a read-back, the frame's end), so
+// that work nobody would see can be left out first; the pictures are the same either way:
+// * triangles that are entirely transparent, or lie outside the output or their clip rectangle,
+//   are dropped;
+// * a quad of opaque pixels (an untextured colour or an opaque part of a picture, no
+//   transparency in its colours, normal blending) is copied without blending, and whatever it
+//   covers completely before it is dropped, the frame's clear included.
+//
 // Masking (what a clipping node is built on). SDL's software renderer has neither a stencil
 // buffer nor custom blend factors, so masks are composed from offscreen layers:
 //
@@ -132,6 +140,21 @@ class Renderer {
 
     struct ClipRect {
         int x, y, w, h;
+        bool operator==(const ClipRect&) const = default;
+        bool contains(const ClipRect& other) const;
+    };
+    // One drawTriangles() call waiting for flush(): its indices, where it may touch the target
+    // and, for an opaque axis-aligned quad, the pixels it surely covers.
+    struct Command {
+        RefPtr<Texture2D> texture;
+        int blend;  // SDL_BlendMode
+        int firstVertex, vertexEnd;
+        int firstIndex, indexEnd;
+        int clip;  // index into m_commandClips, -1 when unclipped
+        ClipRect reach;
+        bool occludes;
+        ClipRect covers;
+        bool dropped;
     };
     struct Layer {
         RefPtr<Texture2D> texture;
@@ -147,6 +170,14 @@ class Renderer {
     void applyClip();
     void registerTexture(Texture2D* texture) { m_liveTextures.insert(texture); }
     void unregisterTexture(Texture2D* texture) { m_liveTextures.erase(texture); }
+    // The opaque quad's pixels when the four corners form an upright rectangle drawn as two
+    // triangles that meet along its diagonal.
+    static ClipRect intersect(const ClipRect& a, const ClipRect& b);
+    bool uprightRect(const SDL_Vertex* corners, const int* indices, ClipRect& rect) const;
+    bool opaqueSource(Texture2D* texture, const SDL_Vertex* corners) const;
+    // True when `rect` lies inside the union of the first `count` rectangles of m_covering.
+    bool covered(const ClipRect& rect, size_t count);
+    void submit(size_t first, size_t end);
     // Reads a target texture's pixels as RGBA32 into `out` (width * height words).
     bool readTarget(SDL_Texture* target, std::vector<uint32_t>& out);
 
@@ -160,8 +191,19 @@ class Renderer {
 
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
-    Texture2D* m_batchTexture = nullptr;
-    BlendMode m_batchBlend = BlendMode::Normal;
+    std::vector<Command> m_commands;
+    std::vector<ClipRect> m_commandClips;
+    // Scratch of flush(): rectangles that hide what lies below them, pieces left uncovered,
+    // one call's indices.
+    std::vector<ClipRect> m_covering;
+    std::vector<ClipRect> m_pieces, m_nextPieces;
+    std::vector<int> m_callIndices;
+    // The frame's clear, done by flush() unless what it draws hides it.
+    bool m_clearPending = false;
+    Color4B m_clearColor;
+    // Entry of m_commandClips for the clip rectangle in force; kClipUnknown after a change.
+    static constexpr int kClipUnknown = -2;
+    int m_clipIndex = kClipUnknown;
 
     std::vector<ClipRect> m_clipStack;
     std::vector<Layer> m_layerStack;

@@ -28,7 +28,81 @@ Texture2D* Texture2D::createWithSurface(Renderer& renderer, SDL_Surface* surface
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return adopt(renderer, texture, surface->w, surface->h, path);
+    Texture2D* made = adopt(renderer, texture, surface->w, surface->h, path);
+    made->learnOpacity(surface);
+    return made;
+}
+
+void Texture2D::learnOpacity(SDL_Surface* surface) {
+    Uint8 alphaMod = 255;
+    SDL_GetSurfaceAlphaMod(surface, &alphaMod);
+    if (alphaMod != 255) return;
+    if (surface->format->Amask == 0 && !SDL_HasColorKey(surface)) {
+        m_allOpaque = true;
+        return;
+    }
+    // Four-byte pixels are read as they are; anything else is looked at in a converted copy.
+    const bool direct = surface->format->BytesPerPixel == 4 && !SDL_HasColorKey(surface);
+    SDL_Surface* pixels =
+        direct ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!pixels) return;  // unknown stays "not opaque": drawn with blending as ever
+    const uint32_t alpha = pixels->format->Amask;
+    if (SDL_MUSTLOCK(pixels)) SDL_LockSurface(pixels);
+    const int w = pixels->w, h = pixels->h;
+    m_maskWords = (w + 63) / 64;
+    m_opaqueMask.assign(static_cast<size_t>(m_maskWords) * h, 0);
+    bool all = true;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(pixels->pixels) + static_cast<size_t>(y) * pixels->pitch);
+        uint64_t* bits = m_opaqueMask.data() + static_cast<size_t>(y) * m_maskWords;
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] & alpha) == alpha) {
+                bits[x >> 6] |= uint64_t(1) << (x & 63);
+            } else {
+                all = false;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
+    if (pixels != surface) SDL_FreeSurface(pixels);
+    if (all) {
+        m_allOpaque = true;
+        m_opaqueMask.clear();
+        m_opaqueMask.shrink_to_fit();
+        m_maskWords = 0;
+    }
+}
+
+bool Texture2D::isOpaque(int x0, int y0, int x1, int y1) const {
+    if (x0 < 0 || y0 < 0 || x1 > m_width || y1 > m_height || x0 >= x1 || y0 >= y1) return false;
+    if (m_allOpaque) return true;
+    if (m_opaqueMask.empty()) return false;
+    if (m_width > 0xffff || m_height > 0xffff) return scanOpaque(x0, y0, x1, y1);
+    const uint64_t key =
+        uint64_t(x0) | uint64_t(y0) << 16 | uint64_t(x1) << 32 | uint64_t(y1) << 48;
+    auto known = m_opaqueRegions.find(key);
+    if (known != m_opaqueRegions.end()) return known->second;
+    const bool opaque = scanOpaque(x0, y0, x1, y1);
+    m_opaqueRegions.emplace(key, opaque);
+    return opaque;
+}
+
+bool Texture2D::scanOpaque(int x0, int y0, int x1, int y1) const {
+    const int firstWord = x0 >> 6, lastWord = (x1 - 1) >> 6;
+    const uint64_t all = ~uint64_t(0);
+    const uint64_t firstMask = all << (x0 & 63);
+    const uint64_t lastMask = all >> (63 - ((x1 - 1) & 63));
+    for (int y = y0; y < y1; ++y) {
+        const uint64_t* bits = m_opaqueMask.data() + static_cast<size_t>(y) * m_maskWords;
+        for (int word = firstWord; word <= lastWord; ++word) {
+            uint64_t want = all;
+            if (word == firstWord) want &= firstMask;
+            if (word == lastWord) want &= lastMask;
+            if ((bits[word] & want) != want) return false;
+        }
+    }
+    return true;
 }
 
 Texture2D* Texture2D::adopt(Renderer& renderer, SDL_Texture* texture, int width, int height,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -39,6 +42,11 @@ class Texture2D : public Ref {
     // made (the renderer is gone or cannot read pixels back), after one log line.
     Texture2D* getGreyscaleTexture();
 
+    // True when every pixel of the picture inside [x0, x1) x [y0, y1) (pixels, rows downwards)
+    // is fully opaque, so drawing it over something hides that completely. False for anything
+    // reaching outside the picture and for pictures whose pixels were never seen (layers).
+    bool isOpaque(int x0, int y0, int x1, int y1) const;
+
   private:
     friend class Renderer;
 
@@ -52,7 +60,17 @@ class Texture2D : public Ref {
     int m_height = 0;
     std::string m_path;
     Renderer* m_renderer = nullptr;
+    // Which pixels are fully opaque, one bit each, rows of m_maskWords words; empty when the
+    // answer is the same everywhere (m_allOpaque).
+    void learnOpacity(SDL_Surface* surface);
+    bool scanOpaque(int x0, int y0, int x1, int y1) const;
+
     RefPtr<Texture2D> m_greyscale;
+    bool m_allOpaque = false;
+    int m_maskWords = 0;
+    std::vector<uint64_t> m_opaqueMask;
+    // Answers already worked out, by rectangle: sprites ask about the same few every frame.
+    mutable std::unordered_map<uint64_t, bool> m_opaqueRegions;
     bool m_greyscaleFailed = false;
 };
 
