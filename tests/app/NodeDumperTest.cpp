@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/NodeDumper.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
 
@@ -26,6 +27,12 @@ class ShowingNode : public Node {
 
   private:
     std::string m_text, m_image;
+};
+
+// Nodes come auto-released; a test without a frame drains the pool itself when it ends, after
+// its own references are gone.
+struct DrainPool {
+    ~DrainPool() { AutoreleasePool::getInstance().drain(); }
 };
 
 TEST(NodeDumper, EscapesStringsAndReplacesBrokenUtf8) {
@@ -71,6 +78,7 @@ TEST(NodeDumper, NumbersAreShortAndAlwaysJson) {
 }
 
 TEST(NodeDumper, OneLineWithEveryFieldAndChildrenInDrawingOrder) {
+    DrainPool drain;
     RefPtr<Node> root = Node::create();
     root->setName("root");
     root->setContentSize(Size(100.f, 50.f));
@@ -109,6 +117,7 @@ TEST(NodeDumper, OneLineWithEveryFieldAndChildrenInDrawingOrder) {
 }
 
 TEST(NodeDumper, BoxIsInWindowPointsWhenDumpingAnInnerNode) {
+    DrainPool drain;
     RefPtr<Node> root = Node::create();
     root->setPosition(100.f, 200.f);
     Node* turned = Node::create();

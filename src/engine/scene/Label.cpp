@@ -20,6 +20,14 @@ namespace {
 
 // Fonts stay open for the whole run: the game uses a handful of file and size pairs.
 struct OpenFont {
+    OpenFont() = default;
+    OpenFont(const OpenFont&) = delete;
+    OpenFont& operator=(const OpenFont&) = delete;
+    // At the end of the run; SDL_ttf is never shut down before, so closing is still safe.
+    ~OpenFont() {
+        if (font && TTF_WasInit()) TTF_CloseFont(font);
+    }
+
     std::vector<unsigned char> bytes;  // TTF reads the file lazily, so the bytes must stay
     TTF_Font* font = nullptr;
 };

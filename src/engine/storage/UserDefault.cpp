@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -59,9 +59,13 @@ void UserDefault::destroyInstance() {
     g_instance = nullptr;
 }
 
-UserDefault::UserDefault(std::string path) : m_path(std::move(path)) { open(); }
+UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {
+    open();
+}
 
-UserDefault::~UserDefault() { close(); }
+UserDefault::~UserDefault() {
+    close();
+}
 
 void UserDefault::open() {
     if (m_path.empty()) {
@@ -88,8 +92,8 @@ void UserDefault::open() {
 // created.
 int UserDefault::openStore(std::string& damage) {
     m_entries.clear();
-    const int opened = sqlite3_open_v2(m_path.c_str(), &m_db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened =
+        sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (opened != SQLITE_OK) {
         log("cannot open store %s (%s): settings last for this run only", m_path.c_str(),
             sqlite3_errstr(opened));
@@ -147,11 +151,10 @@ int UserDefault::openStore(std::string& damage) {
         }
     }
 
-    rc = sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)",
-                            -1, &m_upsert, nullptr);
+    rc = sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)", -1,
+                            &m_upsert, nullptr);
     if (rc == SQLITE_OK) {
-        rc = sqlite3_prepare_v2(m_db, "DELETE FROM entries WHERE key = ?1", -1, &m_delete,
-                                nullptr);
+        rc = sqlite3_prepare_v2(m_db, "DELETE FROM entries WHERE key = ?1", -1, &m_delete, nullptr);
     }
     if (rc == SQLITE_OK) rc = loadEntries();
     return rc == SQLITE_OK ? kOpened : failure(rc, damage);
@@ -177,8 +180,12 @@ int UserDefault::loadEntries() {
         const char* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
         if (!key) continue;
         switch (sqlite3_column_type(all, 1)) {
-            case SQLITE_INTEGER: m_entries[key] = Entry(sqlite3_column_int64(all, 1)); break;
-            case SQLITE_FLOAT: m_entries[key] = Entry(sqlite3_column_double(all, 1)); break;
+            case SQLITE_INTEGER:
+                m_entries[key] = Entry(sqlite3_column_int64(all, 1));
+                break;
+            case SQLITE_FLOAT:
+                m_entries[key] = Entry(sqlite3_column_double(all, 1));
+                break;
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
                 const unsigned char* text = sqlite3_column_text(all, 1);
@@ -186,7 +193,8 @@ int UserDefault::loadEntries() {
                 m_entries[key] = Entry(std::string(reinterpret_cast<const char*>(text), size));
                 break;
             }
-            default: break;  // NULL: as if absent
+            default:
+                break;  // NULL: as if absent
         }
     }
     sqlite3_finalize(all);
@@ -200,8 +208,7 @@ int UserDefault::loadEntries() {
 bool UserDefault::moveDamagedAside(const std::string& damage) {
     std::string aside = m_path + ".damaged-" + std::to_string(std::time(nullptr));
     for (int n = 2; fileExists(aside); ++n) {
-        aside = m_path + ".damaged-" + std::to_string(std::time(nullptr)) + "-" +
-                std::to_string(n);
+        aside = m_path + ".damaged-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
     }
     if (std::rename(m_path.c_str(), aside.c_str()) != 0) {
         log("store %s is not a valid store (%s) and cannot be moved aside (%s): settings last "
@@ -236,6 +243,22 @@ const UserDefault::Entry* UserDefault::find(const std::string& key) const {
 void UserDefault::store(const std::string& key, Entry value) {
     m_entries[key] = value;
     if (!m_upsert) return;
+    const int rc = write(key, value);
+    if (rc == SQLITE_DONE) return;
+    const int primary = rc & 0xff;
+    // Damaged under us (another program, a bad disk): every entry is still in memory, so a
+    // fresh file gets them all and nothing stored before the damage is lost.
+    if ((primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) && rebuild(sqlite3_errstr(rc)))
+        return;
+    if (m_saveFailureLogged) return;
+    // A store that cannot be written fails at every setter; one line says it for all of them.
+    m_saveFailureLogged = true;
+    log("cannot save \"%s\" to store %s (%s): kept for this run only, like every later change "
+        "that cannot be saved",
+        key.c_str(), m_path.c_str(), sqlite3_errstr(rc));
+}
+
+int UserDefault::write(const std::string& key, const Entry& value) {
     sqlite3_reset(m_upsert);
     sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (const auto* number = std::get_if<int64_t>(&value)) {
@@ -250,10 +273,26 @@ void UserDefault::store(const std::string& key, Entry value) {
     const int rc = sqlite3_step(m_upsert);
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);
-    if (rc != SQLITE_DONE) {
-        log("cannot save \"%s\" to store %s (%s): kept for this run only", key.c_str(),
-            m_path.c_str(), sqlite3_errstr(rc));
+    return rc;
+}
+
+bool UserDefault::rebuild(const std::string& damage) {
+    std::unordered_map<std::string, Entry> entries = std::move(m_entries);
+    close();
+    std::string freshDamage;
+    const bool fresh = moveDamagedAside(damage) && openStore(freshDamage) == kOpened;
+    if (!fresh) close();
+    m_entries = std::move(entries);
+    if (!fresh) return false;
+    sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+    int rc = SQLITE_DONE;
+    for (const auto& [key, value] : m_entries) {
+        if ((rc = write(key, value)) != SQLITE_DONE) break;
     }
+    if (rc == SQLITE_DONE && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {

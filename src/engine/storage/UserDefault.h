@@ -19,7 +19,7 @@ namespace tf {
 // zero for integers), numbers as bools (non-zero is true), texts that hold a number or
 // "true"/"false" as that; anything else gives the default. Main thread only.
 class UserDefault {
-public:
+  public:
     static UserDefault* getInstance();
     // Closes the store; the next getInstance() opens it again (from the writable path of then).
     static void destroyInstance();
@@ -48,7 +48,7 @@ public:
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
 
-private:
+  private:
     // What SQLite keeps: integers (bools too), reals and texts.
     using Entry = std::variant<int64_t, double, std::string>;
 
@@ -65,12 +65,18 @@ private:
     void close();
     const Entry* find(const std::string& key) const;
     void store(const std::string& key, Entry value);
+    // One upsert; the SQLite result.
+    int write(const std::string& key, const Entry& value);
+    // Sets the damaged file aside and writes every entry into a fresh one; false when that
+    // cannot be done.
+    bool rebuild(const std::string& damage);
 
     std::string m_path;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     std::unordered_map<std::string, Entry> m_entries;
+    bool m_saveFailureLogged = false;
 };
 
 }  // namespace tf

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Animate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/resources/AnimationCache.h"
@@ -66,6 +68,11 @@ Sprite* zok_CreateSprite(const std::string& name, bool track) {
             sprite = Sprite::createWithSpriteFrame(frame);
         } else if (FileUtils::getInstance()->isFileExist(name)) {
             sprite = Sprite::create(name);
+        } else {
+            // Tiles are made row after row: a missing picture is worth one line, not one a row.
+            static std::set<std::string> reported;
+            if (reported.insert(name).second)
+                log("picture \"%s\" not found: an empty sprite stands in", name.c_str());
         }
     }
     if (!sprite) sprite = Sprite::create();

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefPtr.h"
 #include "engine/resources/BMFontConfiguration.h"
 #include "pictures/BitmapFontMaker.h"
 #include "pictures/CharMapStrip.h"
@@ -98,8 +100,11 @@ TEST_F(Glyphs, BitmapFontReadsBackWithGlyphsOnItsPage) {
     ASSERT_TRUE(assetgen::BitmapFontMaker::render(m_catalog.fonts()[0], m_catalog.script(),
                                                   *m_fonts, "z4.png", page, fnt, error))
         << error;
-    tf::BMFontConfiguration* font = tf::BMFontConfiguration::createWithString(fnt, "z4.fnt");
-    ASSERT_NE(font, nullptr);
+    // The font comes auto-released and no frame drains the pool here.
+    tf::RefPtr<tf::BMFontConfiguration> font =
+        tf::BMFontConfiguration::createWithString(fnt, "z4.fnt");
+    tf::AutoreleasePool::getInstance().drain();
+    ASSERT_TRUE(font);
     EXPECT_EQ(font->getPageFile(), "z4.png");
     EXPECT_EQ(font->getSkippedLines(), 0);
     EXPECT_GT(font->getLineHeight(), 32.f);

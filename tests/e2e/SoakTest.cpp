@@ -1,0 +1,187 @@
+// A careless player on every built mode: mostly the right tile, sometimes a wrong one, sometimes
+// late, sometimes the back or menu key in the middle of a game, and any of retry, back or random
+// on the result screen. Nothing may crash, every game that ends reaches the result screen, the
+// result's back button leads to the menu, and the store stays valid with records that only
+// ever move one way. TILEFALL_SOAK_SEEDS (default 2) and TILEFALL_SOAK_FRAMES (frames per seed,
+// default 300) make the run longer, e.g. 20 seeds of 10000 frames before a release.
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <set>
+
+#include "BoardLook.h"
+#include "StoreFile.h"
+#include "TilefallProgram.h"
+
+namespace {
+
+constexpr int kModes = 39;
+
+int fromEnvironment(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    const int value = text ? std::atoi(text) : 0;
+    return value > 0 ? value : fallback;
+}
+
+bool isGameScene(const std::string& type) {
+    // The start-up scene is a plain Scene.
+    static const std::set<std::string> notGames = {"CMainMenu", "CModeSel_New",
+                                                   "CGameFinishedScene", "Scene", ""};
+    return notGames.count(type) == 0;
+}
+
+// Whether each record moved only one way (times fall, scores rise) from run to run.
+class RecordHistory {
+  public:
+    // The first record that turned back, or empty.
+    std::string update(const std::map<std::string, double>& records) {
+        for (const auto& [key, value] : m_last) {
+            const auto now = records.find(key);
+            if (now == records.end()) return key + " disappeared";
+            if (now->second == value) continue;
+            const int direction = now->second > value ? 1 : -1;
+            int& seen = m_direction[key];
+            if (seen != 0 && seen != direction) return key + " turned back";
+            seen = direction;
+        }
+        m_last = records;
+        return {};
+    }
+
+  private:
+    std::map<std::string, double> m_last;
+    std::map<std::string, int> m_direction;
+};
+
+class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
+  protected:
+    struct Run {
+        bool built = true;
+        int results = 0;    // result screens reached
+        std::string fault;  // what went wrong, empty when nothing did
+    };
+
+    Run play(int mode, int seed, int frames) {
+        std::vector<std::string> args =
+            headless({"--start", std::to_string(mode), "--script", "-"});
+        *(std::find(args.begin(), args.end(), "--seed") + 1) = std::to_string(seed);
+        ChildProcess child(args, {}, stderrFile());
+        std::mt19937 random(static_cast<unsigned>(seed * kModes + mode));
+        const auto chance = [&](int percent) { return int(random() % 100) < percent; };
+        const auto between = [&](int low, int high) {
+            return low + int(random() % (high - low + 1));
+        };
+        const auto send = [&](const std::string& line) { child.writeLine(line); };
+        const auto tapAt = [&](int x, int y) {
+            send("tap " + std::to_string(x) + " " + std::to_string(y));
+        };
+
+        Run run;
+        std::string previous;
+        bool backFromResult = false;
+        int frame = 0;
+        while (frame < frames) {
+            std::optional<JsonValue> screen = look(child);
+            if (!screen) {
+                run.fault = "the program stopped answering at frame " + std::to_string(frame);
+                break;
+            }
+            const std::string type = (*screen)["type"].asString();
+            // A transition leads from one scene to the next; what counts is where it ends.
+            const bool passing = type.rfind("Transition", 0) == 0;
+            if (!passing && type != previous) {
+                if (isGameScene(previous) && type != "CGameFinishedScene")
+                    run.fault = "a game (" + previous + ") ended on " + type;
+                if (previous == "CGameFinishedScene" && backFromResult && type != "CMainMenu" &&
+                    type != "CModeSel_New")
+                    run.fault = "the result's back button led to " + type;
+                if (type == "CGameFinishedScene") ++run.results;
+                backFromResult = false;
+                previous = type;
+            }
+            if (!run.fault.empty()) break;
+
+            int wait = between(2, 10);
+            if (type == "CMainMenu" && run.results > 0) {
+                break;  // back where the game started: this run is over
+            } else if (type == "CModeSel_New") {
+                send("key back");
+            } else if (type == "CGameFinishedScene") {
+                // The screen opens with an animation; a player taps once it has settled.
+                send("wait 45");
+                frame += 45;
+                const char* button = chance(50)   ? "js_bt_1.png"
+                                     : chance(40) ? "jsn_bt_3.png"
+                                                  : "giveBtn_bg.png";
+                std::optional<JsonValue> settled = look(child);
+                const JsonValue* target =
+                    settled ? BoardLook::withImage(*settled, button) : nullptr;
+                if (target) {
+                    const BoardLook::Point at = BoardLook::centre(*target);
+                    tapAt(at.x, at.y);
+                    backFromResult = std::string(button) == "giveBtn_bg.png";
+                }
+            } else if (isGameScene(type)) {
+                const int roll = between(0, 99);
+                const JsonValue* tile = BoardLook::nextBlackTile(*screen);
+                if (roll < 75 && tile) {
+                    const BoardLook::Point at = BoardLook::centre(*tile);
+                    tapAt(at.x, at.y);
+                    wait = between(8, 14);
+                } else if (roll < 88) {
+                    // Wrong: beside the black tile, or anywhere on a board without one.
+                    if (tile) {
+                        const BoardLook::Point at = BoardLook::centre(*tile);
+                        tapAt(at.x < 360 ? at.x + 120 : at.x - 120, at.y);
+                    } else {
+                        tapAt(between(0, 479), between(0, 799));
+                    }
+                } else if (roll < 95) {
+                    wait = between(20, 80);  // late
+                } else if (roll < 98) {
+                    send("key back");
+                } else {
+                    send("key menu");
+                }
+            }
+            send("wait " + std::to_string(wait));
+            frame += wait;
+        }
+        send("quit");
+        const int status = child.wait(120000);
+        const std::string log = stderrText();
+        if (status == 1 &&
+            log.find("no mode " + std::to_string(mode) + " is built") != std::string::npos) {
+            run.built = false;
+            return run;
+        }
+        if (run.fault.empty() && status != 0)
+            run.fault = "the program ended with status " + std::to_string(status);
+        if (!run.fault.empty()) run.fault += "\n" + log;
+        return run;
+    }
+};
+
+TEST_P(Soak, ACarelessPlayerNeverBreaksTheGame) {
+    const int mode = GetParam();
+    const int seeds = fromEnvironment("TILEFALL_SOAK_SEEDS", 2);
+    const int frames = fromEnvironment("TILEFALL_SOAK_FRAMES", 300);
+    RecordHistory history;
+    int results = 0;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        const Run run = play(mode, seed, frames);
+        if (!run.built) GTEST_SKIP() << "mode " << mode << " is not built";
+        ASSERT_EQ(run.fault, "") << "mode " << mode << ", replay with --seed " << seed;
+        results += run.results;
+        const StoreFile store(dataDir());
+        ASSERT_TRUE(store.valid()) << "mode " << mode << ", seed " << seed;
+        const std::string turned = history.update(store.records());
+        ASSERT_EQ(turned, "") << "mode " << mode << ", seed " << seed;
+    }
+    // A game may outlast the frames (a lenient mode, a long countdown); one that ends is checked.
+    RecordProperty("results", results);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, Soak, ::testing::Range(0, kModes));
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The program a person runs: tilefall with its window (no --headless) on a virtual X display,
+// clicked through with xdotool like a mouse — menu, catalogue, classic 25 — and played to the
+// end by clicking the black tiles its dumps show. Standard input only paces the frames and
+// asks for the dumps; every touch comes from the X server.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "BoardLook.h"
+#include "StoreFile.h"
+#include "TilefallProgram.h"
+
+namespace {
+
+std::string commandOutput(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char chunk[256];
+        while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+// Where `program` is on the PATH; empty when it is not installed.
+std::string onPath(const char* program) {
+    std::string path = commandOutput(std::string("command -v ") + program);
+    while (!path.empty() && (path.back() == '\n' || path.back() == ' ')) path.pop_back();
+    return path;
+}
+
+class Window : public TilefallProgram {
+  protected:
+    // The display's number, or -1 when Xvfb did not come up.
+    int startDisplay(const std::string& xvfb) {
+        m_xvfb = std::make_unique<ChildProcess>(
+            std::vector<std::string>{xvfb, "-displayfd", "1", "-screen", "0", "640x900x24",
+                                     "-nolisten", "tcp"},
+            std::map<std::string, std::optional<std::string>>{}, dir.path() + "xvfb.txt");
+        const std::optional<std::string> number = m_xvfb->readLine(20000);
+        return number && !number->empty() ? std::atoi(number->c_str()) : -1;
+    }
+    ~Window() override {
+        if (m_xvfb) m_xvfb->killNow();
+    }
+
+    std::string xdotool(const std::string& arguments) const {
+        return commandOutput("DISPLAY=" + m_display + " xdotool " + arguments + " 2>&1");
+    }
+    // Finds the game's window and how design points map onto its pixels.
+    bool findWindow() {
+        // The class is the program's name, whatever title the window carries.
+        std::istringstream ids(commandOutput("DISPLAY=" + m_display +
+                                             " timeout 20 xdotool search --sync --onlyvisible "
+                                             "--classname '^tilefall$' 2>/dev/null"));
+        ids >> m_window;
+        if (m_window.empty()) return false;
+        std::istringstream geometry(xdotool("getwindowgeometry " + m_window));
+        for (std::string word; geometry >> word;) {
+            int width = 0, height = 0;
+            if (std::sscanf(word.c_str(), "%dx%d", &width, &height) == 2 && width > 0) {
+                m_scale = width / 480.0;  // fixed-width design: 480 points across
+                m_heightPixels = height;
+                return true;
+            }
+        }
+        return false;
+    }
+    // A mouse click on a design point (origin at the bottom left, like the dump's boxes).
+    void click(const BoardLook::Point& at) const {
+        const int x = int(at.x * m_scale);
+        const int y = int(m_heightPixels - at.y * m_scale);
+        xdotool("mousemove --window " + m_window + " " + std::to_string(x) + " " +
+                std::to_string(y) + " click 1");
+    }
+
+    std::string m_display;
+    std::string m_window;
+    double m_scale = 1.0;
+    int m_heightPixels = 0;
+    std::unique_ptr<ChildProcess> m_xvfb;
+};
+
+const JsonValue* tagged(const JsonValue& node, const std::string& type, int tag) {
+    for (const JsonValue* found : BoardLook::all(node, type)) {
+        if ((*found)["tag"].asNumber() == tag) return found;
+    }
+    return nullptr;
+}
+
+TEST_F(Window, AMouseOnTheRealWindowPlaysClassic25ToItsRecord) {
+    const std::string xvfb = onPath("Xvfb");
+    if (xvfb.empty() || onPath("xdotool").empty())
+        GTEST_SKIP() << "Xvfb or xdotool is not installed (make packages installs both)";
+    const int display = startDisplay(xvfb);
+    ASSERT_GE(display, 0) << "Xvfb did not start";
+    m_display = ":" + std::to_string(display);
+
+    std::vector<std::string> args = headless({"--window", "480x800", "--script", "-"});
+    args.erase(std::find(args.begin(), args.end(), "--headless"));
+    // No sound card here: SDL's silent audio driver stands in for one.
+    std::map<std::string, std::optional<std::string>> environment = {
+        {"DISPLAY", m_display}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
+#ifdef __SANITIZE_ADDRESS__
+    // The X server's GL driver (swrast_dri, loaded by SDL) keeps allocations to the end and
+    // the sanitizer files its frames under our program's name, so no library suppression can
+    // name them. This one run checks memory errors only; the headless runs check leaks.
+    environment["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=1";
+#endif
+    ChildProcess game(args, environment, stderrFile());
+    std::optional<JsonValue> screen = waitForScene(game, "CMainMenu");
+    ASSERT_TRUE(screen) << stderrText();
+    ASSERT_TRUE(findWindow()) << "no Tilefall window on " << m_display;
+    const auto frames = [&](int count) { game.writeLine("wait " + std::to_string(count)); };
+
+    // The start button is the highest button of the menu.
+    const JsonValue* start = nullptr;
+    for (const JsonValue* button : BoardLook::all(*screen, "zokUIButton")) {
+        if (!start || BoardLook::centre(*button).y > BoardLook::centre(*start).y) start = button;
+    }
+    ASSERT_TRUE(start);
+    click(BoardLook::centre(*start));
+    screen = waitForScene(game, "CModeSel_New", 120);
+    ASSERT_TRUE(screen) << "the click on start opens the catalogue\n" << stderrText();
+    frames(30);
+    screen = look(game);
+    ASSERT_TRUE(screen);
+    const JsonValue* classic = tagged(*screen, "zokUISpriteEx", 0);
+    ASSERT_TRUE(classic);
+    click(BoardLook::centre(*classic));
+    frames(20);
+    screen = look(game);
+    ASSERT_TRUE(screen);
+    const JsonValue* popUp = findByType(*screen, "CPopClassicMenu");
+    ASSERT_TRUE(popUp) << "the classic tile opens its pop-up\n" << stderrText();
+    const JsonValue* rows25 = tagged(*popUp, "zokUISpriteEx", 0);
+    ASSERT_TRUE(rows25);
+    click(BoardLook::centre(*rows25));
+    ASSERT_TRUE(waitForScene(game, "CClassicNormal", 120)) << stderrText();
+
+    int clicks = 0;
+    for (; clicks < 25; ++clicks) {
+        screen = look(game);
+        if (!screen || (*screen)["type"].asString() != "CClassicNormal") break;
+        const JsonValue* tile = BoardLook::nextBlackTile(*screen);
+        ASSERT_TRUE(tile) << "no black tile before click " << clicks;
+        click(BoardLook::centre(*tile));
+        frames(12);
+    }
+    EXPECT_EQ(clicks, 25);
+    EXPECT_TRUE(waitForScene(game, "CGameFinishedScene", 300)) << stderrText();
+    game.writeLine("quit");
+    EXPECT_EQ(game.wait(), 0) << stderrText();
+
+    const std::optional<double> record = StoreFile(dataDir()).number("classic_25_new_record");
+    ASSERT_TRUE(record) << "the race's time is the record";
+    EXPECT_GT(*record, 3.0);
+    EXPECT_LT(*record, 10.0);
+}
+
+}  // namespace
