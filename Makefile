@@ -12,7 +12,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 FUZZ_PACKAGES := clang
 
 # Seconds each fuzz target runs for under `make fuzz`.
-FUZZ_SECONDS ?= 20
+FUZZ_SECONDS ?= 60
 
 .DEFAULT_GOAL := help
 .PHONY: help play test bench fuzz packages fuzz-packages build-default build-asan build-fuzz
@@ -37,8 +37,11 @@ bench: build-default
 fuzz: build-fuzz
 	@for target in build/fuzz/fuzz/fuzz_*; do \
 		[ -x "$$target" ] || continue; \
-		echo "$$target: $(FUZZ_SECONDS) s"; \
-		"$$target" -max_total_time=$(FUZZ_SECONDS) || exit 1; \
+		name=$${target##*/fuzz_}; \
+		echo "$$target: $(FUZZ_SECONDS) s, starting from tests/corpus/$$name"; \
+		mkdir -p build/fuzz/corpus/$$name; \
+		"$$target" -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus/$$name tests/corpus/$$name \
+			|| exit 1; \
 	done
 
 # Building `tilefall` builds the `assets` target it depends on: the resources come with it.
