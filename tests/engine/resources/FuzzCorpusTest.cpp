@@ -154,8 +154,9 @@ TEST(FuzzCorpus, ScriptsGiveACommandOrOneErrorPerLineAndEnd) {
         size_t calls = 0;
         app::ScriptReader::Status status;
         while ((status = reader.next(command, error)) != app::ScriptReader::Status::End) {
-            if (status == app::ScriptReader::Status::Error)
+            if (status == app::ScriptReader::Status::Error) {
                 EXPECT_EQ(error.rfind("script line ", 0), 0u) << error;
+            }
             ASSERT_LE(++calls, bytes.size()) << "the reader must come to the end";
         }
     }

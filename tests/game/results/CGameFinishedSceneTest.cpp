@@ -131,7 +131,9 @@ TEST_F(CGameFinishedSceneTest, ScoreIsComparedWithTheStoredBestOfItsKey) {
         EXPECT_EQ(result->getScoreLabel()->getString(), c.scoreText);
         EXPECT_EQ(result->getIsNewBest(), c.newBest);
         EXPECT_EQ(result->getBestPanel()->isVisible(), !c.newBest);
-        if (!c.newBest) EXPECT_EQ(result->getBestLabel()->getString(), c.bestText);
+        if (!c.newBest) {
+            EXPECT_EQ(result->getBestLabel()->getString(), c.bestText);
+        }
         EXPECT_FLOAT_EQ(store()->getFloatForKey("classic_25_new_record", 0.f), c.storedAfter);
     }
 }

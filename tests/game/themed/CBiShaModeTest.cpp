@@ -113,9 +113,10 @@ TEST_F(CBiShaModeTest, ANumberTileAddsWhatItShowsAndALossBelowZeroEndsTheGame) {
             EXPECT_EQ(notesPlayed(), notes + 1) << "a gain plays the next note";
         } else {
             EXPECT_EQ(notesPlayed(), notes) << "a loss plays no note";
-            if (!c.over)
+            if (!c.over) {
                 EXPECT_EQ(tf::AudioEngine::getInstance()->getLastEffectPath(),
                           "music/tileDrop.mp3");
+            }
         }
         // The number stops flipping once taken.
         frames(12);

@@ -232,9 +232,13 @@ TEST_F(HazardModesTest, EachEarthquakeStrengthShakesAndMovesTargetsAsItShould) {
             EXPECT_GE(k, 3u) << "only the rows high on the board";
             ++moved;
         }
-        if (c.sub == 0) EXPECT_EQ(moved, 0);
-        if (c.sub == 1) EXPECT_EQ(moved, 1);
-        if (c.sub == 2) EXPECT_LE(moved, 3);
+        if (c.sub == 0) {
+            EXPECT_EQ(moved, 0);
+        } else if (c.sub == 1) {
+            EXPECT_EQ(moved, 1);
+        } else {
+            EXPECT_LE(moved, 3);
+        }
 
         // Lightning only at the end of the world, 4 s after the first tap.
         seconds(2.5f);
@@ -429,7 +433,9 @@ TEST_F(HazardModesTest, TheThirtiethTileThatGetsAwayEndsTheGameAtOnce) {
         if (candle->getPercentage() < before) {
             ++losses;
             EXPECT_EQ(mode->getIsGameOver(), losses == 30) << losses;
-            if (losses < 30) EXPECT_EQ(lastEffect(), "music/tileDrop.mp3");
+            if (losses < 30) {
+                EXPECT_EQ(lastEffect(), "music/tileDrop.mp3");
+            }
         }
     }
     EXPECT_EQ(losses, 30);
