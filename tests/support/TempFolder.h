@@ -9,7 +9,7 @@ namespace tftest {
 
 // A fresh folder under the system's temporary directory, removed with everything in it.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tilefall-XXXXXX").string();
         if (mkdtemp(pattern.data())) m_path = pattern + "/";
@@ -32,7 +32,7 @@ public:
         return file.string();
     }
 
-private:
+  private:
     std::string m_path;
 };
 

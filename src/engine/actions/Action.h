@@ -10,7 +10,7 @@ class Node;
 // once, then step(dt) every frame until isDone(), then stop(). Actions are copied with clone()
 // (a fresh, auto-released action with the same parameters and no target).
 class Action : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
 
     virtual Action* clone() const = 0;
@@ -35,7 +35,7 @@ public:
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
 
-protected:
+  protected:
     Action() = default;
 
     Node* m_target = nullptr;

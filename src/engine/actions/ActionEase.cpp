@@ -23,6 +23,8 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { m_inner->update(easeTime(t)); }
+void ActionEase::update(float t) {
+    m_inner->update(easeTime(t));
+}
 
 }  // namespace tf

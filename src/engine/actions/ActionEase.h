@@ -7,7 +7,7 @@ namespace tf {
 
 // Runs an inner interval action with its time curve reshaped by easeTime().
 class ActionEase : public ActionInterval {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -16,7 +16,7 @@ public:
     ActionEase* clone() const override = 0;
     ActionEase* reverse() const override = 0;
 
-protected:
+  protected:
     ActionEase() = default;
     // False (and one log line) without an action.
     bool initWithAction(ActionInterval* action);

@@ -15,7 +15,7 @@ namespace tf {
 //         void update(float t) override { getTarget()->setRotation(10.f * std::sin(t * 6.28f)); }
 //     };
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     // Duration in seconds; negative counts as 0.
     bool initWithDuration(float seconds);
 
@@ -31,7 +31,7 @@ public:
     // Frames add up float steps, so a duration counts as reached within this many seconds.
     static constexpr double kTimeEpsilon = 1e-6;
 
-protected:
+  protected:
     ActionInterval() = default;
 
     double m_elapsed = 0.0;

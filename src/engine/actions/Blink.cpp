@@ -15,8 +15,12 @@ Blink* Blink::create(float duration, unsigned times) {
     return action;
 }
 
-Blink* Blink::clone() const { return create(m_duration, m_times); }
-Blink* Blink::reverse() const { return clone(); }
+Blink* Blink::clone() const {
+    return create(m_duration, m_times);
+}
+Blink* Blink::reverse() const {
+    return clone();
+}
 
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -7,7 +7,7 @@ namespace tf {
 // Hides and shows the target `times` times within the duration; the target's visibility from
 // before the blink comes back when it ends or is stopped.
 class Blink : public ActionInterval {
-public:
+  public:
     static Blink* create(float duration, unsigned times);
 
     Blink* clone() const override;
@@ -16,7 +16,7 @@ public:
     void stop() override;
     void update(float t) override;
 
-protected:
+  protected:
     unsigned m_times = 1;
     bool m_originalVisible = true;
 };

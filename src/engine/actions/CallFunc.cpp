@@ -11,10 +11,16 @@ CallFunc* CallFunc::create(std::function<void()> function) {
     return action;
 }
 
-CallFunc* CallFunc::clone() const { return create(m_function); }
-CallFunc* CallFunc::reverse() const { return clone(); }
+CallFunc* CallFunc::clone() const {
+    return create(m_function);
+}
+CallFunc* CallFunc::reverse() const {
+    return clone();
+}
 
-void CallFunc::update(float) { executeWith(m_target); }
+void CallFunc::update(float) {
+    executeWith(m_target);
+}
 
 void CallFunc::executeWith(Node*) {
     // The function may make its holder drop this action; keep it alive until it returns.

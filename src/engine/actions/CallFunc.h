@@ -9,7 +9,7 @@ namespace tf {
 // Calls a function. Widgets keep one as their callback (retained while held) and fire it
 // themselves with execute() or executeWith(node), outside of any runAction.
 class CallFunc : public ActionInstant {
-public:
+  public:
     static CallFunc* create(std::function<void()> function);
 
     CallFunc* clone() const override;
@@ -21,10 +21,10 @@ public:
     // Calls the function now as if it ran on `target`.
     virtual void executeWith(Node* target);
 
-protected:
+  protected:
     CallFunc() = default;
 
-private:
+  private:
     std::function<void()> m_function;
 };
 

@@ -11,8 +11,12 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
     return action;
 }
 
-CallFuncN* CallFuncN::clone() const { return create(m_function); }
-CallFuncN* CallFuncN::reverse() const { return clone(); }
+CallFuncN* CallFuncN::clone() const {
+    return create(m_function);
+}
+CallFuncN* CallFuncN::reverse() const {
+    return clone();
+}
 
 void CallFuncN::executeWith(Node* target) {
     RefPtr<CallFuncN> keep(this);

@@ -8,14 +8,14 @@ namespace tf {
 
 // Calls a function with the target node.
 class CallFuncN : public CallFunc {
-public:
+  public:
     static CallFuncN* create(std::function<void(Node*)> function);
 
     CallFuncN* clone() const override;
     CallFuncN* reverse() const override;
     void executeWith(Node* target) override;
 
-private:
+  private:
     std::function<void(Node*)> m_function;
 };
 

@@ -9,7 +9,11 @@ DelayTime* DelayTime::create(float duration) {
     return action;
 }
 
-DelayTime* DelayTime::clone() const { return create(m_duration); }
-DelayTime* DelayTime::reverse() const { return create(m_duration); }
+DelayTime* DelayTime::clone() const {
+    return create(m_duration);
+}
+DelayTime* DelayTime::reverse() const {
+    return create(m_duration);
+}
 
 }  // namespace tf

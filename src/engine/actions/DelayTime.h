@@ -6,7 +6,7 @@ namespace tf {
 
 // Waits; used inside sequences.
 class DelayTime : public ActionInterval {
-public:
+  public:
     static DelayTime* create(float duration);
 
     DelayTime* clone() const override;

@@ -15,7 +15,9 @@ EaseIn* EaseIn::create(ActionInterval* action, float rate) {
     return ease;
 }
 
-EaseIn* EaseIn::clone() const { return create(m_inner->clone(), m_rate); }
+EaseIn* EaseIn::clone() const {
+    return create(m_inner->clone(), m_rate);
+}
 
 ActionEase* EaseIn::reverse() const {
     ActionInterval* r = m_inner->reverse();

@@ -6,7 +6,7 @@ namespace tf {
 
 // Starts slowly: t^rate.
 class EaseIn : public ActionEase {
-public:
+  public:
     // nullptr (and one log line) without an action.
     static EaseIn* create(ActionInterval* action, float rate);
 
@@ -14,7 +14,7 @@ public:
     ActionEase* reverse() const override;
     float getRate() const { return m_rate; }
 
-protected:
+  protected:
     float easeTime(float t) const override;
 
     float m_rate = 1.f;

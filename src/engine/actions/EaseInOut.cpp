@@ -15,7 +15,9 @@ EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
     return ease;
 }
 
-EaseInOut* EaseInOut::clone() const { return create(m_inner->clone(), m_rate); }
+EaseInOut* EaseInOut::clone() const {
+    return create(m_inner->clone(), m_rate);
+}
 
 ActionEase* EaseInOut::reverse() const {
     ActionInterval* r = m_inner->reverse();

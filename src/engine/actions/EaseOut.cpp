@@ -15,7 +15,9 @@ EaseOut* EaseOut::create(ActionInterval* action, float rate) {
     return ease;
 }
 
-EaseOut* EaseOut::clone() const { return create(m_inner->clone(), m_rate); }
+EaseOut* EaseOut::clone() const {
+    return create(m_inner->clone(), m_rate);
+}
 
 ActionEase* EaseOut::reverse() const {
     ActionInterval* r = m_inner->reverse();

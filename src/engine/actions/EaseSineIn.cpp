@@ -20,13 +20,17 @@ EaseSineIn* EaseSineIn::create(ActionInterval* action) {
     return ease;
 }
 
-EaseSineIn* EaseSineIn::clone() const { return create(m_inner->clone()); }
+EaseSineIn* EaseSineIn::clone() const {
+    return create(m_inner->clone());
+}
 
 ActionEase* EaseSineIn::reverse() const {
     ActionInterval* r = m_inner->reverse();
     return r ? EaseSineOut::create(r) : nullptr;
 }
 
-float EaseSineIn::easeTime(float t) const { return 1.f - std::cos(t * kPi * 0.5f); }
+float EaseSineIn::easeTime(float t) const {
+    return 1.f - std::cos(t * kPi * 0.5f);
+}
 
 }  // namespace tf

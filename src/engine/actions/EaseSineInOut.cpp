@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-
-
 namespace tf {
 
 namespace {
@@ -20,13 +18,17 @@ EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
     return ease;
 }
 
-EaseSineInOut* EaseSineInOut::clone() const { return create(m_inner->clone()); }
+EaseSineInOut* EaseSineInOut::clone() const {
+    return create(m_inner->clone());
+}
 
 ActionEase* EaseSineInOut::reverse() const {
     ActionInterval* r = m_inner->reverse();
     return r ? EaseSineInOut::create(r) : nullptr;
 }
 
-float EaseSineInOut::easeTime(float t) const { return -0.5f * (std::cos(kPi * t) - 1.f); }
+float EaseSineInOut::easeTime(float t) const {
+    return -0.5f * (std::cos(kPi * t) - 1.f);
+}
 
 }  // namespace tf

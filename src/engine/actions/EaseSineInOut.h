@@ -6,14 +6,14 @@ namespace tf {
 
 // Starts and ends slowly along half a sine wave.
 class EaseSineInOut : public ActionEase {
-public:
+  public:
     // nullptr (and one log line) without an action.
     static EaseSineInOut* create(ActionInterval* action);
 
     EaseSineInOut* clone() const override;
     ActionEase* reverse() const override;
 
-protected:
+  protected:
     float easeTime(float t) const override;
 };
 

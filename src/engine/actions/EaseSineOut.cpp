@@ -20,13 +20,17 @@ EaseSineOut* EaseSineOut::create(ActionInterval* action) {
     return ease;
 }
 
-EaseSineOut* EaseSineOut::clone() const { return create(m_inner->clone()); }
+EaseSineOut* EaseSineOut::clone() const {
+    return create(m_inner->clone());
+}
 
 ActionEase* EaseSineOut::reverse() const {
     ActionInterval* r = m_inner->reverse();
     return r ? EaseSineIn::create(r) : nullptr;
 }
 
-float EaseSineOut::easeTime(float t) const { return std::sin(t * kPi * 0.5f); }
+float EaseSineOut::easeTime(float t) const {
+    return std::sin(t * kPi * 0.5f);
+}
 
 }  // namespace tf

@@ -11,7 +11,11 @@ FadeIn* FadeIn::create(float duration) {
     return action;
 }
 
-FadeIn* FadeIn::clone() const { return create(m_duration); }
-FadeTo* FadeIn::reverse() const { return FadeOut::create(m_duration); }
+FadeIn* FadeIn::clone() const {
+    return create(m_duration);
+}
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(m_duration);
+}
 
 }  // namespace tf

@@ -6,7 +6,7 @@ namespace tf {
 
 // Fades the target up to full opacity.
 class FadeIn : public FadeTo {
-public:
+  public:
     static FadeIn* create(float duration);
 
     FadeIn* clone() const override;

@@ -11,7 +11,11 @@ FadeOut* FadeOut::create(float duration) {
     return action;
 }
 
-FadeOut* FadeOut::clone() const { return create(m_duration); }
-FadeTo* FadeOut::reverse() const { return FadeIn::create(m_duration); }
+FadeOut* FadeOut::clone() const {
+    return create(m_duration);
+}
+FadeTo* FadeOut::reverse() const {
+    return FadeIn::create(m_duration);
+}
 
 }  // namespace tf

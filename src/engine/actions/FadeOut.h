@@ -6,7 +6,7 @@ namespace tf {
 
 // Fades the target down to transparent.
 class FadeOut : public FadeTo {
-public:
+  public:
     static FadeOut* create(float duration);
 
     FadeOut* clone() const override;

@@ -19,7 +19,9 @@ bool FadeTo::initWithDuration(float duration, uint8_t opacity) {
     return ActionInterval::initWithDuration(duration);
 }
 
-FadeTo* FadeTo::clone() const { return create(m_duration, m_to); }
+FadeTo* FadeTo::clone() const {
+    return create(m_duration, m_to);
+}
 
 FadeTo* FadeTo::reverse() const {
     log("FadeTo has no reverse");

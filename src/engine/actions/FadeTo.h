@@ -8,7 +8,7 @@ namespace tf {
 
 // Changes the target's opacity to a value, from its opacity when the action starts.
 class FadeTo : public ActionInterval {
-public:
+  public:
     static FadeTo* create(float duration, uint8_t opacity);
 
     FadeTo* clone() const override;
@@ -16,7 +16,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     bool initWithDuration(float duration, uint8_t opacity);
 
     uint8_t m_to = 255;

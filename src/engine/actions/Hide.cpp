@@ -11,8 +11,12 @@ Hide* Hide::create() {
     return action;
 }
 
-Hide* Hide::clone() const { return create(); }
-ActionInstant* Hide::reverse() const { return Show::create(); }
+Hide* Hide::clone() const {
+    return create();
+}
+ActionInstant* Hide::reverse() const {
+    return Show::create();
+}
 
 void Hide::update(float) {
     if (m_target) m_target->setVisible(false);

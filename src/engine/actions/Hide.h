@@ -6,7 +6,7 @@ namespace tf {
 
 // Makes the target invisible.
 class Hide : public ActionInstant {
-public:
+  public:
     static Hide* create();
 
     Hide* clone() const override;

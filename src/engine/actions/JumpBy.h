@@ -8,7 +8,7 @@ namespace tf {
 // Moves the target by a delta in `jumps` parabolic hops of `height` points. Adds up with other
 // moves, like MoveBy.
 class JumpBy : public ActionInterval {
-public:
+  public:
     static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
 
     JumpBy* clone() const override;
@@ -16,7 +16,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     bool initWithDuration(float duration, const Vec2& delta, float height, int jumps);
 
     Vec2 m_delta;

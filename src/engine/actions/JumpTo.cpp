@@ -13,7 +13,9 @@ JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int j
     return action;
 }
 
-JumpTo* JumpTo::clone() const { return create(m_duration, m_end, m_height, m_jumps); }
+JumpTo* JumpTo::clone() const {
+    return create(m_duration, m_end, m_height, m_jumps);
+}
 
 JumpTo* JumpTo::reverse() const {
     log("JumpTo has no reverse");

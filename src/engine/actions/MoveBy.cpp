@@ -16,8 +16,12 @@ bool MoveBy::initWithDuration(float duration, const Vec2& delta) {
     return ActionInterval::initWithDuration(duration);
 }
 
-MoveBy* MoveBy::clone() const { return create(m_duration, m_delta); }
-MoveBy* MoveBy::reverse() const { return create(m_duration, -m_delta); }
+MoveBy* MoveBy::clone() const {
+    return create(m_duration, m_delta);
+}
+MoveBy* MoveBy::reverse() const {
+    return create(m_duration, -m_delta);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

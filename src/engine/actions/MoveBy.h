@@ -8,7 +8,7 @@ namespace tf {
 // Moves the target by a delta. Moves add up: two moves running together both apply, and a
 // position set by other code during the move is kept and moved on from.
 class MoveBy : public ActionInterval {
-public:
+  public:
     static MoveBy* create(float duration, const Vec2& delta);
 
     MoveBy* clone() const override;
@@ -16,7 +16,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     bool initWithDuration(float duration, const Vec2& delta);
 
     Vec2 m_delta;

@@ -13,7 +13,9 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
     return action;
 }
 
-MoveTo* MoveTo::clone() const { return create(m_duration, m_end); }
+MoveTo* MoveTo::clone() const {
+    return create(m_duration, m_end);
+}
 
 MoveTo* MoveTo::reverse() const {
     log("MoveTo has no reverse");

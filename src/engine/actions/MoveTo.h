@@ -6,7 +6,7 @@ namespace tf {
 
 // Moves the target to a position, from wherever it is when the action starts.
 class MoveTo : public MoveBy {
-public:
+  public:
     static MoveTo* create(float duration, const Vec2& position);
 
     MoveTo* clone() const override;
@@ -14,7 +14,7 @@ public:
     MoveTo* reverse() const override;
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     Vec2 m_end;
 };
 

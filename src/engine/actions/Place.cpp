@@ -11,7 +11,9 @@ Place* Place::create(const Vec2& position) {
     return action;
 }
 
-Place* Place::clone() const { return create(m_position); }
+Place* Place::clone() const {
+    return create(m_position);
+}
 
 void Place::update(float) {
     if (m_target) m_target->setPosition(m_position);

@@ -7,13 +7,13 @@ namespace tf {
 
 // Puts the target at a position.
 class Place : public ActionInstant {
-public:
+  public:
     static Place* create(const Vec2& position);
 
     Place* clone() const override;
     void update(float t) override;
 
-private:
+  private:
     Vec2 m_position;
 };
 

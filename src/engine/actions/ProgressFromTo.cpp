@@ -18,9 +18,13 @@ bool ProgressFromTo::initWithDuration(float duration, float fromPercentage, floa
     return ActionInterval::initWithDuration(duration);
 }
 
-ProgressFromTo* ProgressFromTo::clone() const { return create(m_duration, m_from, m_to); }
+ProgressFromTo* ProgressFromTo::clone() const {
+    return create(m_duration, m_from, m_to);
+}
 
-ProgressFromTo* ProgressFromTo::reverse() const { return create(m_duration, m_to, m_from); }
+ProgressFromTo* ProgressFromTo::reverse() const {
+    return create(m_duration, m_to, m_from);
+}
 
 void ProgressFromTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -9,7 +9,7 @@ class ProgressTimer;
 // Moves a progress timer's percentage from one value to another. On a target that is not a
 // progress timer it does nothing (one log line).
 class ProgressFromTo : public ActionInterval {
-public:
+  public:
     static ProgressFromTo* create(float duration, float fromPercentage, float toPercentage);
 
     ProgressFromTo* clone() const override;
@@ -18,7 +18,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     ProgressFromTo() = default;
     bool initWithDuration(float duration, float fromPercentage, float toPercentage);
 

@@ -17,7 +17,9 @@ bool ProgressTo::initWithDuration(float duration, float percentage) {
     return ActionInterval::initWithDuration(duration);
 }
 
-ProgressTo* ProgressTo::clone() const { return create(m_duration, m_to); }
+ProgressTo* ProgressTo::clone() const {
+    return create(m_duration, m_to);
+}
 
 ProgressTo* ProgressTo::reverse() const {
     log("ProgressTo has no reverse");

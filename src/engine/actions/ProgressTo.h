@@ -10,7 +10,7 @@ class ProgressTimer;
 // starts (so a full bar taken to 0 empties over the whole duration). On a target that is not a
 // progress timer it does nothing (one log line).
 class ProgressTo : public ActionInterval {
-public:
+  public:
     static ProgressTo* create(float duration, float percentage);
 
     ProgressTo* clone() const override;
@@ -18,7 +18,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     ProgressTo() = default;
     bool initWithDuration(float duration, float percentage);
 

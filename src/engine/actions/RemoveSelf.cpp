@@ -11,8 +11,12 @@ RemoveSelf* RemoveSelf::create(bool cleanup) {
     return action;
 }
 
-RemoveSelf* RemoveSelf::clone() const { return create(m_cleanup); }
-RemoveSelf* RemoveSelf::reverse() const { return clone(); }
+RemoveSelf* RemoveSelf::clone() const {
+    return create(m_cleanup);
+}
+RemoveSelf* RemoveSelf::reverse() const {
+    return clone();
+}
 
 void RemoveSelf::update(float) {
     if (m_target) m_target->removeFromParentAndCleanup(m_cleanup);

@@ -7,7 +7,7 @@ namespace tf {
 
 // Runs an action a number of times in a row; each run starts from where the last one left.
 class Repeat : public ActionInterval {
-public:
+  public:
     // nullptr (and one log line) without an action.
     static Repeat* create(FiniteTimeAction* action, unsigned times);
 
@@ -18,7 +18,7 @@ public:
     void update(float t) override;
     FiniteTimeAction* getInnerAction() const { return m_inner; }
 
-private:
+  private:
     RefPtr<FiniteTimeAction> m_inner;
     unsigned m_times = 1;
     unsigned m_completed = 0;

@@ -15,7 +15,9 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     return repeat;
 }
 
-RepeatForever* RepeatForever::clone() const { return create(m_inner->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return create(m_inner->clone());
+}
 
 RepeatForever* RepeatForever::reverse() const {
     ActionInterval* r = m_inner->reverse();

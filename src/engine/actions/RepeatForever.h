@@ -9,7 +9,7 @@ namespace tf {
 // Runs an interval action again and again until stopped; the time left over at the end of one
 // run carries into the next.
 class RepeatForever : public Action {
-public:
+  public:
     // nullptr (and one log line) without an action.
     static RepeatForever* create(ActionInterval* action);
 
@@ -21,7 +21,7 @@ public:
     void step(float dt) override;
     ActionInterval* getInnerAction() const { return m_inner; }
 
-private:
+  private:
     RefPtr<ActionInterval> m_inner;
 };
 

@@ -12,8 +12,12 @@ RotateBy* RotateBy::create(float duration, float degrees) {
     return action;
 }
 
-RotateBy* RotateBy::clone() const { return create(m_duration, m_angle); }
-RotateBy* RotateBy::reverse() const { return create(m_duration, -m_angle); }
+RotateBy* RotateBy::clone() const {
+    return create(m_duration, m_angle);
+}
+RotateBy* RotateBy::reverse() const {
+    return create(m_duration, -m_angle);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

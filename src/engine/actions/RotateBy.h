@@ -6,7 +6,7 @@ namespace tf {
 
 // Turns the target by an angle in degrees, clockwise for positive angles.
 class RotateBy : public ActionInterval {
-public:
+  public:
     static RotateBy* create(float duration, float degrees);
 
     RotateBy* clone() const override;
@@ -14,7 +14,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     float m_angle = 0.f;
     float m_start = 0.f;
 };

@@ -6,7 +6,7 @@ namespace tf {
 
 // Turns the target to an angle in degrees the short way round (at most half a turn).
 class RotateTo : public ActionInterval {
-public:
+  public:
     static RotateTo* create(float duration, float degrees);
 
     RotateTo* clone() const override;
@@ -14,7 +14,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     float m_end = 0.f;
     float m_start = 0.f;
     float m_diff = 0.f;

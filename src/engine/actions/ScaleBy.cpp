@@ -4,7 +4,9 @@
 
 namespace tf {
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
+ScaleBy* ScaleBy::create(float duration, float factor) {
+    return create(duration, factor, factor);
+}
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     auto* action = new ScaleBy();
@@ -13,7 +15,9 @@ ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     return action;
 }
 
-ScaleBy* ScaleBy::clone() const { return create(m_duration, m_endX, m_endY); }
+ScaleBy* ScaleBy::clone() const {
+    return create(m_duration, m_endX, m_endY);
+}
 
 ScaleBy* ScaleBy::reverse() const {
     return create(m_duration, m_endX != 0.f ? 1.f / m_endX : 0.f,

@@ -6,7 +6,7 @@ namespace tf {
 
 // Multiplies the target's scale by a factor over the duration.
 class ScaleBy : public ScaleTo {
-public:
+  public:
     static ScaleBy* create(float duration, float factor);
     static ScaleBy* create(float duration, float factorX, float factorY);
 

@@ -5,7 +5,9 @@
 
 namespace tf {
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     auto* action = new ScaleTo();
@@ -20,7 +22,9 @@ bool ScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {
     return ActionInterval::initWithDuration(duration);
 }
 
-ScaleTo* ScaleTo::clone() const { return create(m_duration, m_endX, m_endY); }
+ScaleTo* ScaleTo::clone() const {
+    return create(m_duration, m_endX, m_endY);
+}
 
 ScaleTo* ScaleTo::reverse() const {
     log("ScaleTo has no reverse");

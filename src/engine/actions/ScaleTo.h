@@ -6,7 +6,7 @@ namespace tf {
 
 // Scales the target to a scale, from its scale when the action starts.
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
 
@@ -15,7 +15,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     bool initWithDuration(float duration, float scaleX, float scaleY);
 
     float m_endX = 1.f, m_endY = 1.f;

@@ -6,7 +6,7 @@ namespace tf {
 
 // Makes the target visible.
 class Show : public ActionInstant {
-public:
+  public:
     static Show* create();
 
     Show* clone() const override;

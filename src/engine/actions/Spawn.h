@@ -9,11 +9,12 @@ namespace tf {
 
 // Runs actions together; it lasts as long as the longest of them.
 class Spawn : public ActionInterval {
-public:
+  public:
     // Spawn::create(a, b, nullptr): the list ends at the first nullptr.
     template <class... More>
     static Spawn* create(FiniteTimeAction* first, More... more) {
-        return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(more)...});
+        return create(
+            std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(more)...});
     }
     // Null entries end the list; nullptr (and one log line) when the list is empty.
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
@@ -24,7 +25,7 @@ public:
     void stop() override;
     void update(float t) override;
 
-private:
+  private:
     std::vector<RefPtr<FiniteTimeAction>> m_actions;
     std::vector<bool> m_finished;
 };

@@ -17,7 +17,9 @@ TintBy* TintBy::create(float duration, int16_t deltaR, int16_t deltaG, int16_t d
     return action;
 }
 
-TintBy* TintBy::clone() const { return create(m_duration, m_deltaR, m_deltaG, m_deltaB); }
+TintBy* TintBy::clone() const {
+    return create(m_duration, m_deltaR, m_deltaG, m_deltaB);
+}
 
 TintBy* TintBy::reverse() const {
     return create(m_duration, static_cast<int16_t>(-m_deltaR), static_cast<int16_t>(-m_deltaG),

@@ -9,7 +9,7 @@ namespace tf {
 
 // Adds a (possibly negative) amount to each colour channel of the target, clamped to 0..255.
 class TintBy : public ActionInterval {
-public:
+  public:
     static TintBy* create(float duration, int16_t deltaR, int16_t deltaG, int16_t deltaB);
 
     TintBy* clone() const override;
@@ -17,7 +17,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     int16_t m_deltaR = 0, m_deltaG = 0, m_deltaB = 0;
     Color3B m_from;
 };

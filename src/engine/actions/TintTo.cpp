@@ -19,7 +19,9 @@ TintTo* TintTo::create(float duration, const Color3B& color) {
     return action;
 }
 
-TintTo* TintTo::clone() const { return create(m_duration, m_to); }
+TintTo* TintTo::clone() const {
+    return create(m_duration, m_to);
+}
 
 TintTo* TintTo::reverse() const {
     log("TintTo has no reverse");

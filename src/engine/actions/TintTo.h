@@ -7,7 +7,7 @@ namespace tf {
 
 // Changes the target's colour to a colour, from its colour when the action starts.
 class TintTo : public ActionInterval {
-public:
+  public:
     static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b);
     static TintTo* create(float duration, const Color3B& color);
 
@@ -16,7 +16,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     Color3B m_to;
     Color3B m_from;
 };

@@ -1,6 +1,5 @@
 #include "engine/actions/ToggleVisibility.h"
 
-
 #include "engine/scene/Node.h"
 
 namespace tf {
@@ -11,8 +10,12 @@ ToggleVisibility* ToggleVisibility::create() {
     return action;
 }
 
-ToggleVisibility* ToggleVisibility::clone() const { return create(); }
-ActionInstant* ToggleVisibility::reverse() const { return ToggleVisibility::create(); }
+ToggleVisibility* ToggleVisibility::clone() const {
+    return create();
+}
+ActionInstant* ToggleVisibility::reverse() const {
+    return ToggleVisibility::create();
+}
 
 void ToggleVisibility::update(float) {
     if (m_target) m_target->setVisible(!m_target->isVisible());

@@ -6,7 +6,7 @@ namespace tf {
 
 // Flips the target's visibility.
 class ToggleVisibility : public ActionInstant {
-public:
+  public:
     static ToggleVisibility* create();
 
     ToggleVisibility* clone() const override;

@@ -9,7 +9,7 @@ class Ref;
 
 // Holds one pending release per autorelease() call until the next drain.
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool& getInstance();
 
     void addObject(Ref* object);
@@ -18,7 +18,7 @@ public:
     bool contains(const Ref* object) const;
     size_t size() const { return m_objects.size(); }
 
-private:
+  private:
     std::vector<Ref*> m_objects;
 };
 

@@ -20,7 +20,7 @@ class Scheduler;
 // Owns the scene stack, the clock and the per-frame loop. The platform layer (window or
 // headless runner) drives it by calling mainLoop() once per frame.
 class Director {
-public:
+  public:
     static Director* getInstance();
     // Tears the running state down (scenes, timers, listeners) so tests can start afresh.
     static void destroyInstance();
@@ -75,7 +75,7 @@ public:
     ActionManager* getActionManager() const { return m_actionManager.get(); }
     EventDispatcher* getEventDispatcher() const { return m_eventDispatcher.get(); }
 
-private:
+  private:
     Director();
     ~Director();
     void setNextScene();

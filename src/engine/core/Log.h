@@ -10,7 +10,7 @@ void logAssert(const char* file, const char* function, int line, const char* exp
 
 }  // namespace tf
 
-#define TF_ASSERT(cond)                                                            \
-    do {                                                                           \
-        if (!(cond)) ::tf::logAssert(__FILE__, __func__, __LINE__, #cond);         \
+#define TF_ASSERT(cond)                                                    \
+    do {                                                                   \
+        if (!(cond)) ::tf::logAssert(__FILE__, __func__, __LINE__, #cond); \
     } while (0)

@@ -9,13 +9,13 @@ namespace tf {
 // One-shot steps handed to the main thread from any thread; the Director runs them at the
 // start of each frame.
 class MainThreadQueue {
-public:
+  public:
     void push(std::function<void()> step);
     // Runs the steps queued so far, in order; steps queued while running wait for the next call.
     void drain();
     bool empty() const;
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::vector<std::function<void()>> m_steps;
 };

@@ -8,7 +8,7 @@ namespace tf {
 // the 48-bit linear congruential generator with the semantics of srand48/lrand48 (the game's
 // draws), and the engine's uniform helpers. Main thread only.
 class Random {
-public:
+  public:
     // Seeds both sources: the LCG as srand48(seed) does, the uniform helpers from the same seed.
     static void seed(uint64_t seed);
 

@@ -6,7 +6,7 @@ namespace tf {
 // `create()` functions hand that ownership to the autorelease pool, which the Director drains
 // once a frame, so a created object that nobody retains by then is deleted.
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -16,10 +16,10 @@ public:
     Ref* autorelease();
     unsigned getReferenceCount() const { return m_referenceCount; }
 
-protected:
+  protected:
     Ref() = default;
 
-private:
+  private:
     unsigned m_referenceCount = 1;
 };
 

@@ -8,10 +8,12 @@ namespace tf {
 // Holds one retain on a Ref-derived object for as long as it points at it.
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* p) : m_ptr(p) { if (m_ptr) m_ptr->retain(); }
+    RefPtr(T* p) : m_ptr(p) {
+        if (m_ptr) m_ptr->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.m_ptr) {}
     RefPtr(RefPtr&& o) noexcept : m_ptr(std::exchange(o.m_ptr, nullptr)) {}
     ~RefPtr() { reset(); }
@@ -31,7 +33,10 @@ public:
         }
         return *this;
     }
-    RefPtr& operator=(std::nullptr_t) { reset(); return *this; }
+    RefPtr& operator=(std::nullptr_t) {
+        reset();
+        return *this;
+    }
 
     void reset() {
         if (T* old = std::exchange(m_ptr, nullptr)) old->release();
@@ -42,7 +47,7 @@ public:
     explicit operator bool() const { return m_ptr != nullptr; }
     operator T*() const { return m_ptr; }
 
-private:
+  private:
     T* m_ptr = nullptr;
 };
 

@@ -19,7 +19,7 @@ namespace tf {
 // unschedule anything, themselves included: what is unscheduled never runs again, and what is
 // scheduled during an update starts counting on the next frame.
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float)>;
     // `repeat` value for timers that never stop.
     static constexpr unsigned REPEAT_FOREVER = 0xfffffffeu;
@@ -68,7 +68,7 @@ public:
     void resumeTarget(void* target);
     bool isTargetPaused(void* target) const { return m_paused.count(target) != 0; }
 
-private:
+  private:
     struct Timer;
     struct UpdateEntry;
 

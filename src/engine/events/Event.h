@@ -6,7 +6,7 @@ class Node;
 
 // What the dispatcher hands to listeners. Lives on the stack during one dispatch.
 class Event {
-public:
+  public:
     enum class Type { Touch, Keyboard, Acceleration, Custom };
 
     explicit Event(Type type) : m_type(type) {}
@@ -20,7 +20,7 @@ public:
     Node* getCurrentTarget() const { return m_currentTarget; }
     void setCurrentTarget(Node* node) { m_currentTarget = node; }
 
-private:
+  private:
     Type m_type;
     bool m_stopped = false;
     Node* m_currentTarget = nullptr;

@@ -6,12 +6,12 @@
 namespace tf {
 
 class EventAcceleration : public Event {
-public:
+  public:
     explicit EventAcceleration(const Acceleration& acc) : Event(Type::Acceleration), m_acc(acc) {}
 
     const Acceleration& getAcceleration() const { return m_acc; }
 
-private:
+  private:
     Acceleration m_acc;
 };
 

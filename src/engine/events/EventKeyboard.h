@@ -5,7 +5,7 @@
 namespace tf {
 
 class EventKeyboard : public Event {
-public:
+  public:
     // KEY_BACK stands for every "go back" key: Escape, Backspace and the phone's back button.
     enum class KeyCode {
         KEY_NONE,
@@ -18,9 +18,42 @@ public:
         KEY_RIGHT_ARROW,
         KEY_UP_ARROW,
         KEY_DOWN_ARROW,
-        KEY_0, KEY_1, KEY_2, KEY_3, KEY_4, KEY_5, KEY_6, KEY_7, KEY_8, KEY_9,
-        KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F, KEY_G, KEY_H, KEY_I, KEY_J, KEY_K, KEY_L, KEY_M,
-        KEY_N, KEY_O, KEY_P, KEY_Q, KEY_R, KEY_S, KEY_T, KEY_U, KEY_V, KEY_W, KEY_X, KEY_Y, KEY_Z,
+        KEY_0,
+        KEY_1,
+        KEY_2,
+        KEY_3,
+        KEY_4,
+        KEY_5,
+        KEY_6,
+        KEY_7,
+        KEY_8,
+        KEY_9,
+        KEY_A,
+        KEY_B,
+        KEY_C,
+        KEY_D,
+        KEY_E,
+        KEY_F,
+        KEY_G,
+        KEY_H,
+        KEY_I,
+        KEY_J,
+        KEY_K,
+        KEY_L,
+        KEY_M,
+        KEY_N,
+        KEY_O,
+        KEY_P,
+        KEY_Q,
+        KEY_R,
+        KEY_S,
+        KEY_T,
+        KEY_U,
+        KEY_V,
+        KEY_W,
+        KEY_X,
+        KEY_Y,
+        KEY_Z,
     };
 
     EventKeyboard(KeyCode code, bool pressed)
@@ -29,7 +62,7 @@ public:
     KeyCode getKeyCode() const { return m_keyCode; }
     bool isPressed() const { return m_pressed; }
 
-private:
+  private:
     KeyCode m_keyCode;
     bool m_pressed;
 };

@@ -10,7 +10,7 @@ class Node;
 // (it then hears events while the node is running and not paused, in drawing order, topmost
 // first) or with a fixed priority. The dispatcher retains it while registered.
 class EventListener : public Ref {
-public:
+  public:
     enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard, Acceleration, Custom };
 
     Type getType() const { return m_type; }
@@ -22,10 +22,10 @@ public:
     Node* getSceneGraphNode() const { return m_node; }
     int getFixedPriority() const { return m_fixedPriority; }
 
-protected:
+  protected:
     explicit EventListener(Type type) : m_type(type) {}
 
-private:
+  private:
     friend class EventDispatcher;
 
     Type m_type;

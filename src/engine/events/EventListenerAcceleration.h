@@ -10,14 +10,14 @@ namespace tf {
 class Event;
 
 class EventListenerAcceleration : public EventListener {
-public:
+  public:
     using Callback = std::function<void(Acceleration*, Event*)>;
 
     static EventListenerAcceleration* create(Callback callback);
 
     Callback onAccelerationEvent;
 
-private:
+  private:
     EventListenerAcceleration() : EventListener(Type::Acceleration) {}
 };
 

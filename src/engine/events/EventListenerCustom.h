@@ -11,7 +11,7 @@ class EventCustom;
 
 // Hears the custom events of one name.
 class EventListenerCustom : public EventListener {
-public:
+  public:
     using Callback = std::function<void(EventCustom*)>;
 
     static EventListenerCustom* create(const std::string& eventName, Callback callback);
@@ -19,7 +19,7 @@ public:
     const std::string& getEventName() const { return m_eventName; }
     Callback onCustomEvent;
 
-private:
+  private:
     EventListenerCustom() : EventListener(Type::Custom) {}
 
     std::string m_eventName;

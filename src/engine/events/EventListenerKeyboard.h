@@ -8,7 +8,7 @@
 namespace tf {
 
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     using Callback = std::function<void(EventKeyboard::KeyCode, Event*)>;
 
     static EventListenerKeyboard* create();
@@ -16,7 +16,7 @@ public:
     Callback onKeyPressed;
     Callback onKeyReleased;
 
-private:
+  private:
     EventListenerKeyboard() : EventListener(Type::Keyboard) {}
 };
 

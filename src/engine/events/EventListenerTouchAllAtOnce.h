@@ -12,7 +12,7 @@ class Touch;
 
 // Hears every touch that no one-by-one listener swallowed, a set at a time.
 class EventListenerTouchAllAtOnce : public EventListener {
-public:
+  public:
     using Callback = std::function<void(const std::vector<Touch*>&, Event*)>;
 
     static EventListenerTouchAllAtOnce* create();
@@ -22,7 +22,7 @@ public:
     Callback onTouchesEnded;
     Callback onTouchesCancelled;
 
-private:
+  private:
     EventListenerTouchAllAtOnce() : EventListener(Type::TouchAllAtOnce) {}
 };
 

@@ -14,7 +14,7 @@ class Touch;
 // only a claimed touch's moves, end and cancel reach it. With swallowing on, a claimed touch
 // reaches no listener below this one.
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static EventListenerTouchOneByOne* create();
 
     std::function<bool(Touch*, Event*)> onTouchBegan;
@@ -25,7 +25,7 @@ public:
     void setSwallowTouches(bool swallow) { m_swallow = swallow; }
     bool isSwallowTouches() const { return m_swallow; }
 
-private:
+  private:
     friend class EventDispatcher;
 
     EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}

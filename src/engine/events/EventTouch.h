@@ -9,7 +9,7 @@ namespace tf {
 class Touch;
 
 class EventTouch : public Event {
-public:
+  public:
     enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
 
     explicit EventTouch(EventCode code) : Event(Type::Touch), m_code(code) {}
@@ -18,7 +18,7 @@ public:
     const std::vector<Touch*>& getTouches() const { return m_touches; }
     void setTouches(std::vector<Touch*> touches) { m_touches = std::move(touches); }
 
-private:
+  private:
     EventCode m_code;
     std::vector<Touch*> m_touches;
 };

@@ -45,8 +45,7 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
         auto callback = m_observers[i].callback;
         if (callback) callback(object);
     }
-    if (--m_posting == 0)
-        std::erase_if(m_observers, [](const Observer& o) { return o.removed; });
+    if (--m_posting == 0) std::erase_if(m_observers, [](const Observer& o) { return o.removed; });
 }
 
 }  // namespace tf

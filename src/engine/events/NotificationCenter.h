@@ -12,7 +12,7 @@ class Ref;
 // an observer removes itself before it goes away. Observers may be added or removed while a
 // notification is being posted; one removed hears nothing more, one added hears later posts.
 class NotificationCenter {
-public:
+  public:
     static NotificationCenter* getInstance();
 
     // With a sender, the observer hears only posts whose object is that sender.
@@ -23,7 +23,7 @@ public:
     void postNotification(const std::string& name, Ref* object = nullptr);
     bool hasObserver(Ref* target, const std::string& name) const;
 
-private:
+  private:
     struct Observer {
         Ref* target;
         std::function<void(Ref*)> callback;

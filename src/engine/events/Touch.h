@@ -7,7 +7,7 @@ namespace tf {
 
 // One finger on the screen, in design points (origin bottom-left, y up).
 class Touch : public Ref {
-public:
+  public:
     static Touch* create(int id, const Vec2& location);
 
     int getId() const { return m_id; }
@@ -20,7 +20,7 @@ public:
     // The finger moved: the current location becomes the previous one.
     void moveTo(const Vec2& location);
 
-private:
+  private:
     Touch() = default;
 
     int m_id = 0;

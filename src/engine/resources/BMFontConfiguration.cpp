@@ -16,7 +16,9 @@ std::unordered_map<std::string, RefPtr<BMFontConfiguration>>& cache() {
     return fonts;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 // One line split into its tag and key=value pairs. Quoted values may hold spaces.
 struct FntLine {
@@ -81,7 +83,9 @@ struct FntLine {
 // Coordinates beyond this are nonsense for a font page and would only overflow later maths.
 constexpr long kMaxCoordinate = 1 << 16;
 
-bool inRange(long v, long lo, long hi) { return v >= lo && v <= hi; }
+bool inRange(long v, long lo, long hi) {
+    return v >= lo && v <= hi;
+}
 
 }  // namespace
 
@@ -115,7 +119,9 @@ BMFontConfiguration* BMFontConfiguration::createWithString(std::string_view data
     return font;
 }
 
-void BMFontConfiguration::purgeCache() { cache().clear(); }
+void BMFontConfiguration::purgeCache() {
+    cache().clear();
+}
 
 const BMFontConfiguration::Glyph* BMFontConfiguration::getGlyph(uint32_t id) const {
     auto it = m_glyphs.find(id);

@@ -14,7 +14,7 @@ namespace tf {
 // game's fonts have one page. Malformed lines are skipped (one log line per file) and the rest
 // of the file is used.
 class BMFontConfiguration : public Ref {
-public:
+  public:
     struct Glyph {
         // Pixels in the page picture, origin top-left.
         Rect rect;
@@ -43,7 +43,7 @@ public:
     // Lines that were skipped as malformed.
     int getSkippedLines() const { return m_skippedLines; }
 
-private:
+  private:
     BMFontConfiguration() = default;
     bool parse(std::string_view data, const std::string& name);
 

@@ -15,7 +15,9 @@ namespace tf {
 
 namespace {
 
-bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
 
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
@@ -155,8 +157,7 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
         log("property list %s not found or empty", filename.c_str());
         return {};
     }
-    return PlistReader::parseMap(reinterpret_cast<const char*>(data.data()), data.size(),
-                                 filename);
+    return PlistReader::parseMap(reinterpret_cast<const char*>(data.data()), data.size(), filename);
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const {
@@ -179,6 +180,8 @@ void FileUtils::setEnableDataCrypto(const std::string& extension, int key) {
     m_cryptoExtensions[extension] = key;
 }
 
-void FileUtils::setWritablePath(const std::string& path) { m_writablePath = withSlash(path); }
+void FileUtils::setWritablePath(const std::string& path) {
+    m_writablePath = withSlash(path);
+}
 
 }  // namespace tf

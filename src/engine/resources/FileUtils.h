@@ -19,7 +19,7 @@ namespace tf {
 // failing both the working directory. Reading is safe from the texture loader thread while the
 // main thread reads too; changing the paths or the decode settings is main-thread work.
 class FileUtils {
-public:
+  public:
     // decode(path, bytes, in/out byte count, key): may shrink the count.
     using DecodeFunction = std::function<void(const std::string&, unsigned char*, uint32_t&, int)>;
 
@@ -54,7 +54,7 @@ public:
     void setWritablePath(const std::string& path);
     const std::string& getWritablePath() const { return m_writablePath; }
 
-private:
+  private:
     FileUtils() = default;
 
     std::string resolveSearchPath(const std::string& path) const;

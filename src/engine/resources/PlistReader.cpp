@@ -58,7 +58,7 @@ bool parseReal(std::string_view text, Value& out) {
 }
 
 class Parser {
-public:
+  public:
     bool element(const tinyxml2::XMLElement* node, int depth, Value& out) {
         // tinyxml2 already bounds the nesting; this keeps our own recursion bounded too.
         if (depth > kMaxDepth) return fail("nesting too deep");
@@ -92,7 +92,7 @@ public:
 
     const std::string& error() const { return m_error; }
 
-private:
+  private:
     static constexpr int kMaxDepth = 128;
 
     bool dict(const tinyxml2::XMLElement* node, int depth, Value& out) {

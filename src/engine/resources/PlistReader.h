@@ -11,7 +11,7 @@ namespace tf {
 // are kept as their text. A file that breaks the format anywhere is rejected as a whole, with
 // one log line, so callers see either the file's content or an empty container.
 class PlistReader {
-public:
+  public:
     // The root value of the document, or a null Value when it is malformed. `name` only
     // appears in the log line.
     static Value parse(const char* data, size_t size, const std::string& name);

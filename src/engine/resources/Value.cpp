@@ -48,54 +48,71 @@ Value::Value(ValueMap v) : m_data(std::make_shared<const ValueMap>(std::move(v))
 
 bool Value::asBool() const {
     switch (getType()) {
-        case Type::Bool: return std::get<bool>(m_data);
-        case Type::Integer: return std::get<int>(m_data) != 0;
-        case Type::Float: return std::get<float>(m_data) != 0.f;
+        case Type::Bool:
+            return std::get<bool>(m_data);
+        case Type::Integer:
+            return std::get<int>(m_data) != 0;
+        case Type::Float:
+            return std::get<float>(m_data) != 0.f;
         case Type::String: {
             const std::string_view text = trimmed(std::get<std::string>(m_data));
             if (text == "true" || text == "yes") return true;
             double number = 0;
             return leadingNumber(text, number) && number != 0;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 int Value::asInt() const {
     switch (getType()) {
-        case Type::Bool: return std::get<bool>(m_data) ? 1 : 0;
-        case Type::Integer: return std::get<int>(m_data);
-        case Type::Float: return saturatedInt(std::get<float>(m_data));
+        case Type::Bool:
+            return std::get<bool>(m_data) ? 1 : 0;
+        case Type::Integer:
+            return std::get<int>(m_data);
+        case Type::Float:
+            return saturatedInt(std::get<float>(m_data));
         case Type::String: {
             double number = 0;
             if (!leadingNumber(std::get<std::string>(m_data), number)) return 0;
             return saturatedInt(number);
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
 float Value::asFloat() const {
     switch (getType()) {
-        case Type::Bool: return std::get<bool>(m_data) ? 1.f : 0.f;
-        case Type::Integer: return static_cast<float>(std::get<int>(m_data));
-        case Type::Float: return std::get<float>(m_data);
+        case Type::Bool:
+            return std::get<bool>(m_data) ? 1.f : 0.f;
+        case Type::Integer:
+            return static_cast<float>(std::get<int>(m_data));
+        case Type::Float:
+            return std::get<float>(m_data);
         case Type::String: {
             double number = 0;
             if (!leadingNumber(std::get<std::string>(m_data), number)) return 0.f;
             return static_cast<float>(number);
         }
-        default: return 0.f;
+        default:
+            return 0.f;
     }
 }
 
 std::string Value::asString() const {
     switch (getType()) {
-        case Type::Bool: return std::get<bool>(m_data) ? "true" : "false";
-        case Type::Integer: return std::to_string(std::get<int>(m_data));
-        case Type::Float: return shortest(std::get<float>(m_data));
-        case Type::String: return std::get<std::string>(m_data);
-        default: return {};
+        case Type::Bool:
+            return std::get<bool>(m_data) ? "true" : "false";
+        case Type::Integer:
+            return std::to_string(std::get<int>(m_data));
+        case Type::Float:
+            return shortest(std::get<float>(m_data));
+        case Type::String:
+            return std::get<std::string>(m_data);
+        default:
+            return {};
     }
 }
 

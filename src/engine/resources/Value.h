@@ -16,7 +16,7 @@ using ValueMap = std::unordered_map<std::string, Value>;
 // value as another type converts where that makes sense ("12" as int is 12) and otherwise
 // yields the type's zero, so a malformed file degrades to defaults.
 class Value {
-public:
+  public:
     enum class Type { None, Bool, Integer, Float, String, Vector, Map };
 
     Value() = default;
@@ -40,7 +40,7 @@ public:
     const ValueVector& asValueVector() const;
     const ValueMap& asValueMap() const;
 
-private:
+  private:
     // Containers sit behind pointers because Value is still incomplete here; copies share them.
     std::variant<std::monostate, bool, int, float, std::string, std::shared_ptr<const ValueVector>,
                  std::shared_ptr<const ValueMap>>

@@ -4,7 +4,9 @@
 
 namespace tf {
 
-ClippingNode* ClippingNode::create() { return create(nullptr); }
+ClippingNode* ClippingNode::create() {
+    return create(nullptr);
+}
 
 ClippingNode* ClippingNode::create(Node* stencil) {
     auto* node = new ClippingNode();
@@ -73,8 +75,7 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransf
     }
     Node::visit(renderer, parentTransform);
     RefPtr<Texture2D> content = renderer.endLayer();
-    if (content && mask)
-        renderer.drawLayerMasked(content, mask, m_alphaThreshold, m_inverted);
+    if (content && mask) renderer.drawLayerMasked(content, mask, m_alphaThreshold, m_inverted);
 }
 
 }  // namespace tf

@@ -10,7 +10,7 @@ namespace tf {
 // is never shown. With the alpha threshold at 1 (the default) the stencil's shape counts,
 // whatever its pixels; below 1 only the stencil pixels whose alpha is above the threshold do.
 class ClippingNode : public Node {
-public:
+  public:
     static ClippingNode* create();
     static ClippingNode* create(Node* stencil);
     ~ClippingNode() override;
@@ -30,10 +30,10 @@ public:
     void onExit() override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
-protected:
+  protected:
     ClippingNode() = default;
 
-private:
+  private:
     RefPtr<Node> m_stencil;
     bool m_inverted = false;
     float m_alphaThreshold = 1.f;

@@ -12,7 +12,7 @@ namespace tf {
 // triangles in the node's space; they stay until clear(). Angles are in radians,
 // counter-clockwise from +x. The node colour and opacity tint everything drawn.
 class DrawNode : public Node {
-public:
+  public:
     static DrawNode* create();
 
     void drawDot(const Vec2& position, float radius, const Color4F& color);
@@ -42,8 +42,8 @@ public:
     void drawSector(const Vec2& center, float radius, float startAngle, float sweep,
                     unsigned segments, const Color4F& color);
     // Filled ring sector between two radii; an inner radius of 0 gives a pie slice.
-    void drawSolidSector(const Vec2& center, float innerRadius, float outerRadius,
-                         float startAngle, float sweep, unsigned segments, const Color4F& color);
+    void drawSolidSector(const Vec2& center, float innerRadius, float outerRadius, float startAngle,
+                         float sweep, unsigned segments, const Color4F& color);
     void clear();
 
     // Width of the lines of drawLine, drawRect, drawCircle and drawSector, in points.
@@ -55,7 +55,7 @@ public:
     size_t getTriangleCount() const { return m_vertices.size() / 3; }
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
-protected:
+  protected:
     DrawNode() = default;
     void addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Color4B& color);
     void addQuad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d, const Color4B& color);
@@ -63,7 +63,7 @@ protected:
     void addOutline(const std::vector<Vec2>& points, bool closed, const Color4B& color);
     void addFilledPolygon(const Vec2* vertices, int count, const Color4B& color);
 
-private:
+  private:
     struct Corner {
         Vec2 position;
         Color4B color;

@@ -94,8 +94,8 @@ std::vector<std::string> LabelLayout::wrap(std::string_view text, float maxWidth
     size_t start = 0;
     while (true) {
         size_t end = text.find('\n', start);
-        std::string_view paragraph =
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view paragraph = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
         wrapParagraph(paragraph, maxWidth, measure, lines);
         if (end == std::string_view::npos) break;

@@ -17,7 +17,7 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 // reached only through the measure function, so wrapping and alignment are the same for
 // TrueType, bitmap-font and character-map labels.
 class LabelLayout {
-public:
+  public:
     // Width in points of a piece of text set on one line.
     using Measure = std::function<float(std::string_view)>;
 

@@ -6,11 +6,11 @@ namespace tf {
 
 // A full-screen container: the size of the visible area, placed by its bottom-left corner.
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     bool init() override;
 
-protected:
+  protected:
     Layer() = default;
 };
 

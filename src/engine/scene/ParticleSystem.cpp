@@ -119,9 +119,13 @@ Color4F color(const ValueMap& map, const std::string& prefix, float fallback) {
             number(map, (prefix + "Alpha").c_str(), fallback)};
 }
 
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 
-uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+uint8_t multiply(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
 
 }  // namespace
 
@@ -289,9 +293,14 @@ void ParticleSystem::addParticle() {
     p.timeToLive = std::max(0.f, m_life + m_lifeVar * randomMinus1To1());
     p.pos = {m_posVar.x * randomMinus1To1(), m_posVar.y * randomMinus1To1()};
     switch (m_positionType) {
-        case PositionType::FREE: p.origin = convertToWorldSpace(Vec2::ZERO); break;
-        case PositionType::RELATIVE: p.origin = getPosition(); break;
-        case PositionType::GROUPED: break;
+        case PositionType::FREE:
+            p.origin = convertToWorldSpace(Vec2::ZERO);
+            break;
+        case PositionType::RELATIVE:
+            p.origin = getPosition();
+            break;
+        case PositionType::GROUPED:
+            break;
     }
 
     auto vary = [this](const Color4F& base, const Color4F& var) {
@@ -367,9 +376,9 @@ void ParticleSystem::update(float dt) {
             p.radius += p.deltaRadius * dt;
             p.pos = Vec2::forAngle(p.angle) * p.radius;
         }
-        p.color = {clamp01(p.color.r + p.deltaColor.r * dt), clamp01(p.color.g + p.deltaColor.g * dt),
-                   clamp01(p.color.b + p.deltaColor.b * dt),
-                   clamp01(p.color.a + p.deltaColor.a * dt)};
+        p.color = {
+            clamp01(p.color.r + p.deltaColor.r * dt), clamp01(p.color.g + p.deltaColor.g * dt),
+            clamp01(p.color.b + p.deltaColor.b * dt), clamp01(p.color.a + p.deltaColor.a * dt)};
         p.size = std::max(0.f, p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
         ++i;
@@ -390,9 +399,12 @@ void ParticleSystem::removeWhenFinished() {
 Vec2 ParticleSystem::drawnPosition(const Particle& p, const AffineTransform& worldToNode,
                                    const AffineTransform& parentToNode) const {
     switch (m_positionType) {
-        case PositionType::FREE: return worldToNode.apply(p.origin) + p.pos;
-        case PositionType::RELATIVE: return parentToNode.apply(p.origin) + p.pos;
-        case PositionType::GROUPED: break;
+        case PositionType::FREE:
+            return worldToNode.apply(p.origin) + p.pos;
+        case PositionType::RELATIVE:
+            return parentToNode.apply(p.origin) + p.pos;
+        case PositionType::GROUPED:
+            break;
     }
     return p.pos;
 }
@@ -403,12 +415,14 @@ std::vector<ParticleSystem::ParticleState> ParticleSystem::getParticles() const 
     std::vector<ParticleState> states;
     states.reserve(m_particles.size());
     for (const Particle& p : m_particles)
-        states.push_back({drawnPosition(p, worldToNode, parentToNode), p.color, p.size,
-                          p.rotation, p.timeToLive});
+        states.push_back({drawnPosition(p, worldToNode, parentToNode), p.color, p.size, p.rotation,
+                          p.timeToLive});
     return states;
 }
 
-std::string ParticleSystem::getDumpImage() const { return m_textureName; }
+std::string ParticleSystem::getDumpImage() const {
+    return m_textureName;
+}
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) {
     if (m_particles.empty()) return;

@@ -24,7 +24,7 @@ class SpriteFrame;
 // The emitter runs while the node is in a running scene; the random draws come from a
 // generator of its own seeded from the engine's Random, so a seeded game replays its effects.
 class ParticleSystem : public Node {
-public:
+  public:
     enum class Mode { GRAVITY, RADIUS };
     // Where particles live once emitted: FREE stay where they were emitted in the world,
     // RELATIVE follow the emitter's parent but not the emitter, GROUPED move with the emitter.
@@ -114,7 +114,9 @@ public:
     // A sheet frame's picture for every particle.
     void setDisplayFrame(SpriteFrame* frame);
     Texture2D* getTexture() const { return m_texture.get(); }
-    void setBlendAdditive(bool additive) { m_blend = additive ? BlendMode::Additive : BlendMode::Normal; }
+    void setBlendAdditive(bool additive) {
+        m_blend = additive ? BlendMode::Additive : BlendMode::Normal;
+    }
     bool isBlendAdditive() const { return m_blend == BlendMode::Additive; }
 
     // What one particle is now, for inspection.
@@ -133,12 +135,12 @@ public:
     std::string getDumpImage() const override;
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
-protected:
+  protected:
     ParticleSystem() = default;
     bool initWithDictionary(const ValueMap& dictionary, const std::string& folder,
                             const std::string& name);
 
-private:
+  private:
     struct Particle {
         Vec2 pos;     // relative to the emission origin
         Vec2 origin;  // where it was emitted, in the space its position type keeps

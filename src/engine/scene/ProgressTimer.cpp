@@ -10,9 +10,13 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 
-uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+uint8_t multiply(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
 
-Vec2 clamp01(const Vec2& v) { return {std::clamp(v.x, 0.f, 1.f), std::clamp(v.y, 0.f, 1.f)}; }
+Vec2 clamp01(const Vec2& v) {
+    return {std::clamp(v.x, 0.f, 1.f), std::clamp(v.y, 0.f, 1.f)};
+}
 
 // Where a ray from `from` (inside the unit box) along `dir` leaves the box.
 Vec2 exitPoint(const Vec2& from, const Vec2& dir) {
@@ -44,9 +48,13 @@ void ProgressTimer::setPercentage(float percentage) {
     m_percentage = std::clamp(percentage, 0.f, 100.f);
 }
 
-void ProgressTimer::setMidpoint(const Vec2& midpoint) { m_midpoint = clamp01(midpoint); }
+void ProgressTimer::setMidpoint(const Vec2& midpoint) {
+    m_midpoint = clamp01(midpoint);
+}
 
-void ProgressTimer::setBarChangeRate(const Vec2& rate) { m_barChangeRate = clamp01(rate); }
+void ProgressTimer::setBarChangeRate(const Vec2& rate) {
+    m_barChangeRate = clamp01(rate);
+}
 
 std::vector<Vec2> ProgressTimer::getShownPolygon() const {
     const float alpha = m_percentage / 100.f;
@@ -54,7 +62,8 @@ std::vector<Vec2> ProgressTimer::getShownPolygon() const {
     if (m_type == Type::BAR) {
         // Along an axis that changes, the shown share is alpha; it grows out of the midpoint,
         // so the midpoint's share of the hidden part lies on each side of it.
-        Vec2 shown{1.f - m_barChangeRate.x * (1.f - alpha), 1.f - m_barChangeRate.y * (1.f - alpha)};
+        Vec2 shown{1.f - m_barChangeRate.x * (1.f - alpha),
+                   1.f - m_barChangeRate.y * (1.f - alpha)};
         Vec2 lo{m_midpoint.x * (1.f - shown.x), m_midpoint.y * (1.f - shown.y)};
         Vec2 hi = lo + shown;
         return {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
@@ -108,8 +117,8 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& transform) {
         float t = m_sprite->isFlippedY() ? 1.f - p.y : p.y;
         Vec2 uv{(rect.getMinX() + s * rect.size.width) / texW,
                 (rect.getMinY() + (1.f - t) * rect.size.height) / texH};
-        m_vertices.push_back({transform.apply(Vec2{p.x * size.width, p.y * size.height}), color,
-                              uv});
+        m_vertices.push_back(
+            {transform.apply(Vec2{p.x * size.width, p.y * size.height}), color, uv});
     }
     m_indices.clear();
     // Bars are convex quads and radial shapes fans round the midpoint: both fan from vertex 0.

@@ -14,7 +14,7 @@ namespace tf {
 // sprite is held, not a child; the timer takes its size and the middle as anchor. The timer's
 // colour and opacity tint the sprite's own.
 class ProgressTimer : public Node {
-public:
+  public:
     enum class Type { RADIAL, BAR };
 
     // A null sprite gives a timer that draws nothing until setSprite().
@@ -47,10 +47,10 @@ public:
     std::string getDumpImage() const override;
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
-protected:
+  protected:
     ProgressTimer() = default;
 
-private:
+  private:
     RefPtr<Sprite> m_sprite;
     Type m_type = Type::RADIAL;
     float m_percentage = 0.f;

@@ -6,11 +6,11 @@ namespace tf {
 
 // The root of a screen: the size of the visible area, placed by its bottom-left corner.
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     bool init() override;
 
-protected:
+  protected:
     Scene() = default;
 };
 

@@ -20,8 +20,7 @@ bool Control::init() {
     return true;
 }
 
-void Control::addTargetWithActionForControlEvents(Ref* target, Handler handler,
-                                                  EventType events) {
+void Control::addTargetWithActionForControlEvents(Ref* target, Handler handler, EventType events) {
     if (!handler) return;
     m_handlers.push_back({target, events, std::move(handler)});
 }
@@ -74,9 +73,13 @@ void Control::setHighlighted(bool highlighted) {
     needsLayout();
 }
 
-void Control::setSwallowTouches(bool swallow) { m_touchListener->setSwallowTouches(swallow); }
+void Control::setSwallowTouches(bool swallow) {
+    m_touchListener->setSwallowTouches(swallow);
+}
 
-bool Control::isSwallowTouches() const { return m_touchListener->isSwallowTouches(); }
+bool Control::isSwallowTouches() const {
+    return m_touchListener->isSwallowTouches();
+}
 
 bool Control::isTouchInside(const Touch* touch) const {
     Vec2 p = convertToNodeSpace(touch->getLocation());

@@ -16,7 +16,7 @@ class Touch;
 // listener on the node (scene-graph priority, swallowing by default), and handlers that run
 // on control events. The hit area is the node's own rectangle (0, 0, content size).
 class Control : public Node {
-public:
+  public:
     enum class State { NORMAL, HIGHLIGHTED, DISABLED, SELECTED };
 
     // Bit flags: several can be combined to register one handler for all of them.
@@ -64,14 +64,14 @@ public:
     virtual void onTouchEnded(Touch* touch, Event* event) {}
     virtual void onTouchCancelled(Touch* touch, Event* event) {}
 
-protected:
+  protected:
     Control() = default;
     // Re-lays the control out for its current state.
     virtual void needsLayout() {}
     // The control and every ancestor are visible: only then does it take touches.
     bool isVisibleInScene() const;
 
-private:
+  private:
     struct Entry {
         Ref* target;
         EventType events;

@@ -17,7 +17,7 @@ class Scale9Sprite;
 // Size: the preferred size where one is set, else the title's size plus the margins; the
 // background stretches to it and the title sits in its middle.
 class ControlButton : public Control {
-public:
+  public:
     static constexpr float ZOOM_SCALE = 1.1f;
     static constexpr float ZOOM_DURATION = 0.05f;
 
@@ -58,11 +58,11 @@ public:
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
 
-protected:
+  protected:
     ControlButton() = default;
     void needsLayout() override;
 
-private:
+  private:
     static constexpr size_t kStates = 4;
     static size_t slot(State state) { return static_cast<size_t>(state); }
     // Removes `node` from the button unless another state still shows it.

@@ -21,7 +21,7 @@ class Touch;
 // release the content glides on and slows down, and content dragged past its limits bounces
 // back. Motion is advanced once a frame from the frame's dt, so a fixed step replays exactly.
 class ScrollView : public Node {
-public:
+  public:
     enum class Direction { NONE, HORIZONTAL, VERTICAL, BOTH };
 
     // `container` may be null: an empty node is made. The view's own content size is the
@@ -94,7 +94,7 @@ public:
     virtual void onTouchEnded(Touch* touch, Event* event);
     virtual void onTouchCancelled(Touch* touch, Event* event);
 
-protected:
+  protected:
     ScrollView();
     // Runs after every change of the content offset; tells the delegate.
     virtual void onContentOffsetChanged();
@@ -104,7 +104,7 @@ protected:
     // The finger driving the current drag is `touch`.
     bool tracksTouch(const Touch* touch) const;
 
-private:
+  private:
     void moveContainerTo(const Vec2& offset);
     void startMotion();
     void stopMotion();

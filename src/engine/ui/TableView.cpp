@@ -36,9 +36,10 @@ int TableView::cellCount() const {
     // The data source may already count fewer entries than the last layout did (a removal in
     // progress); only indices both know about exist.
     int laidOut = static_cast<int>(m_positions.size()) - 1;
-    int now = m_dataSource ? std::max(0, m_dataSource->numberOfCellsInTableView(
-                                             const_cast<TableView*>(this)))
-                           : 0;
+    int now =
+        m_dataSource
+            ? std::max(0, m_dataSource->numberOfCellsInTableView(const_cast<TableView*>(this)))
+            : 0;
     return std::min(laidOut, now);
 }
 
@@ -51,7 +52,8 @@ void TableView::updateCellPositions() {
     bool vertical = isVertical();
     for (int i = 0; i < count; ++i) {
         Size size = m_dataSource->tableCellSizeForIndex(this, i);
-        m_positions.push_back(m_positions.back() + std::max(0.f, vertical ? size.height : size.width));
+        m_positions.push_back(m_positions.back() +
+                              std::max(0.f, vertical ? size.height : size.width));
     }
 }
 
@@ -153,7 +155,8 @@ void TableView::onContentOffsetChanged() {
     ScrollView::onContentOffsetChanged();
 }
 
-// --- cells ----------------------------------------------------------------------------------------
+// --- cells
+// ----------------------------------------------------------------------------------------
 
 void TableView::reloadData() {
     clearTouchedCell();
@@ -195,8 +198,9 @@ TableViewCell* TableView::dequeueCell() {
 }
 
 TableViewCell* TableView::cellAtIndex(int idx) const {
-    auto it = std::lower_bound(m_usedCells.begin(), m_usedCells.end(), idx,
-                               [](const RefPtr<TableViewCell>& c, int i) { return c->getIdx() < i; });
+    auto it =
+        std::lower_bound(m_usedCells.begin(), m_usedCells.end(), idx,
+                         [](const RefPtr<TableViewCell>& c, int i) { return c->getIdx() < i; });
     return it != m_usedCells.end() && (*it)->getIdx() == idx ? it->get() : nullptr;
 }
 
@@ -233,8 +237,9 @@ void TableView::placeCell(int idx, TableViewCell* cell) {
         if (cell->getParent()) cell->removeFromParentAndCleanup(false);
         container->addChild(cell);
     }
-    auto it = std::lower_bound(m_usedCells.begin(), m_usedCells.end(), idx,
-                               [](const RefPtr<TableViewCell>& c, int i) { return c->getIdx() < i; });
+    auto it =
+        std::lower_bound(m_usedCells.begin(), m_usedCells.end(), idx,
+                         [](const RefPtr<TableViewCell>& c, int i) { return c->getIdx() < i; });
     m_usedCells.insert(it, hold);
 }
 

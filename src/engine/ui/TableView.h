@@ -19,7 +19,7 @@ class TableViewDelegate;
 // bottom (BOTTOM_UP); horizontal tables fill from the left. A freshly laid-out table shows
 // cell 0. A tap that does not drag the table reaches the delegate's tableCellTouched.
 class TableView : public ScrollView {
-public:
+  public:
     enum class VerticalFillOrder { TOP_DOWN, BOTTOM_UP };
 
     // Neither the data source nor the delegate is retained. Call reloadData() once the data
@@ -63,13 +63,12 @@ public:
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
 
-protected:
+  protected:
     TableView() = default;
-    bool initWithDataSource(TableViewDataSource* dataSource, const Size& viewSize,
-                            Node* container);
+    bool initWithDataSource(TableViewDataSource* dataSource, const Size& viewSize, Node* container);
     void onContentOffsetChanged() override;
 
-private:
+  private:
     bool isVertical() const { return getDirection() != Direction::HORIZONTAL; }
     int cellCount() const;
     void updateCellPositions();

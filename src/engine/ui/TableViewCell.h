@@ -7,7 +7,7 @@ namespace tf {
 // One row (or column) of a table view. The table places it by its bottom-left corner and
 // hands it back to its data source for another index when it scrolls out of sight.
 class TableViewCell : public Node {
-public:
+  public:
     static constexpr int INVALID_INDEX = -1;
 
     static TableViewCell* create();
@@ -17,10 +17,10 @@ public:
     // Forgets the index: the cell is waiting to be reused.
     virtual void reset() { m_idx = INVALID_INDEX; }
 
-protected:
+  protected:
     TableViewCell() = default;
 
-private:
+  private:
     int m_idx = INVALID_INDEX;
 };
 

@@ -10,7 +10,7 @@ class TableViewCell;
 // Supplies a table view's cells. Sizes are asked for every index whenever the table lays
 // itself out (reloadData); cells only for the indices in sight.
 class TableViewDataSource {
-public:
+  public:
     virtual ~TableViewDataSource() = default;
 
     // Size of every cell of a table whose cells are all alike.

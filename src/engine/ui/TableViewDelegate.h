@@ -9,7 +9,7 @@ class TableViewCell;
 
 // Hears about taps on a table view's cells, besides its scrolling.
 class TableViewDelegate : public ScrollViewDelegate {
-public:
+  public:
     // A finger went down and came up on `cell` without dragging the table.
     virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
     // A finger went down on `cell`; unhighlight follows when it lifts or starts a drag.

@@ -1,11 +1,10 @@
-#include "engine/resources/FileUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/resources/FileUtils.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -16,8 +15,7 @@ const std::string kTrailer = "dataencrypto";
 // The game's rule: bytes XORed with the key's low byte, then the 12-byte trailer.
 void trailerDecode(const std::string&, unsigned char* bytes, uint32_t& count, int key) {
     if (count < kTrailer.size()) return;
-    if (std::memcmp(bytes + count - kTrailer.size(), kTrailer.data(), kTrailer.size()) != 0)
-        return;
+    if (std::memcmp(bytes + count - kTrailer.size(), kTrailer.data(), kTrailer.size()) != 0) return;
     count -= static_cast<uint32_t>(kTrailer.size());
     for (uint32_t i = 0; i < count; ++i) bytes[i] ^= static_cast<unsigned char>(key & 0xff);
 }
@@ -29,7 +27,7 @@ std::string encoded(const std::string& plain) {
 }
 
 class FileUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_savedRoot = files()->getDefaultResourceRootPath();
         m_savedPaths = files()->getSearchPaths();
@@ -148,8 +146,9 @@ TEST_F(FileUtilsTest, DecodeHookUsesTheKeyOfTheExtensionAndNeedsAFunction) {
 TEST_F(FileUtilsTest, PropertyListsAreReadThroughTheSearchPaths) {
     m_root.write("english/strings.plist",
                  "<plist version=\"1.0\"><dict><key>title</key><string>Hi</string></dict></plist>");
-    m_root.write("list.plist", "<plist><array><integer>1</integer><integer>2</integer></array>"
-                               "</plist>");
+    m_root.write("list.plist",
+                 "<plist><array><integer>1</integer><integer>2</integer></array>"
+                 "</plist>");
     files()->addSearchPath("english");
     EXPECT_EQ(files()->getValueMapFromFile("strings.plist").at("title").asString(), "Hi");
     EXPECT_EQ(files()->getValueVectorFromFile("list.plist").size(), 2u);

@@ -1,13 +1,15 @@
-#include "engine/resources/PlistReader.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/resources/PlistReader.h"
+
 namespace {
 
-tf::Value parse(const std::string& text) { return tf::PlistReader::parse(text.data(), text.size(), "test"); }
+tf::Value parse(const std::string& text) {
+    return tf::PlistReader::parse(text.data(), text.size(), "test");
+}
 
 tf::ValueMap parseMap(const std::string& text) {
     return tf::PlistReader::parseMap(text.data(), text.size(), "test");
@@ -78,11 +80,11 @@ TEST(PlistReaderTest, MalformedDocumentsGiveNothing) {
     const std::vector<std::string> documents = {
         "",
         "not xml at all",
-        "<plist><dict><key>a</key>",                                  // cut short
-        "<plist/>",                                                   // no value
-        "<plist><dict><key>a</key></dict></plist>",                   // key without value
-        "<plist><dict><string>a</string><true/></dict></plist>",      // value where a key belongs
-        "<plist><dict><key>a</key><number>1</number></dict></plist>", // unknown element
+        "<plist><dict><key>a</key>",                                   // cut short
+        "<plist/>",                                                    // no value
+        "<plist><dict><key>a</key></dict></plist>",                    // key without value
+        "<plist><dict><string>a</string><true/></dict></plist>",       // value where a key belongs
+        "<plist><dict><key>a</key><number>1</number></dict></plist>",  // unknown element
         "<plist><array><integer>12abc</integer></array></plist>",
         "<plist><array><integer></integer></array></plist>",
         "<plist><array><real>fast</real></array></plist>",

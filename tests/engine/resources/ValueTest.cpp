@@ -1,10 +1,10 @@
-#include "engine/resources/Value.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "engine/resources/Value.h"
 
 namespace {
 

@@ -10,7 +10,7 @@ namespace assetgen {
 // The "name=value" words of an input line. Readers take what they know; whatever no reader
 // asked for is a typo in the input and is reported by unused().
 class KeyValues {
-public:
+  public:
     // Fails on a word without '=' or a name given twice.
     bool parse(const std::vector<std::string>& words, std::string& error);
 
@@ -24,7 +24,7 @@ public:
     // Empty when every value parsed and every name was read; else a message naming the culprit.
     std::string problem() const;
 
-private:
+  private:
     std::map<std::string, std::string> m_values;
     std::set<std::string> m_used;
     std::string m_badValue;

@@ -6,8 +6,8 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kLowestKey = 21;   // A0, the bottom of a piano
-constexpr int kHighestKey = 108; // C8, its top
+constexpr int kLowestKey = 21;    // A0, the bottom of a piano
+constexpr int kHighestKey = 108;  // C8, its top
 
 }  // namespace
 
@@ -30,7 +30,9 @@ int NoteName::parse(const std::string& text) {
     return isPianoKey(key) ? key : -1;
 }
 
-bool NoteName::isPianoKey(int midiKey) { return midiKey >= kLowestKey && midiKey <= kHighestKey; }
+bool NoteName::isPianoKey(int midiKey) {
+    return midiKey >= kLowestKey && midiKey <= kHighestKey;
+}
 
 std::string NoteName::fileName(int midiKey) {
     static const char* const kNames[12] = {"C",  "Cs", "D",  "Ds", "E",  "F",

@@ -9,7 +9,7 @@ namespace assetgen {
 // note files are named: sharps only, spelled with "s" so the name is safe in any path ("Fs5").
 // A chord is its notes from low to high, joined ("C4E4G4").
 class NoteName {
-public:
+  public:
     // MIDI key of a note name, or -1 when the text is not a note between A0 and C8.
     static int parse(const std::string& text);
     static bool isPianoKey(int midiKey);

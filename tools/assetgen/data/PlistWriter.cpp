@@ -13,10 +13,18 @@ PlistWriter::PlistWriter() {
     m_printer.PushAttribute("version", "1.0");
 }
 
-void PlistWriter::openDict() { m_printer.OpenElement("dict"); }
-void PlistWriter::closeDict() { m_printer.CloseElement(); }
-void PlistWriter::openArray() { m_printer.OpenElement("array"); }
-void PlistWriter::closeArray() { m_printer.CloseElement(); }
+void PlistWriter::openDict() {
+    m_printer.OpenElement("dict");
+}
+void PlistWriter::closeDict() {
+    m_printer.CloseElement();
+}
+void PlistWriter::openArray() {
+    m_printer.OpenElement("array");
+}
+void PlistWriter::closeArray() {
+    m_printer.CloseElement();
+}
 
 void PlistWriter::key(const std::string& name) {
     m_printer.OpenElement("key");

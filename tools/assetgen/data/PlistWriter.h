@@ -9,7 +9,7 @@ namespace assetgen {
 // Writes an XML property list, the format the game's dictionary reader takes. Values are
 // written in call order; open/close pairs nest dictionaries and arrays.
 class PlistWriter {
-public:
+  public:
     PlistWriter();
 
     void openDict();
@@ -25,7 +25,7 @@ public:
     // The finished document (call once every dictionary and array is closed).
     std::string text();
 
-private:
+  private:
     tinyxml2::XMLPrinter m_printer;
 };
 

@@ -24,11 +24,12 @@ struct SongStep {
 // by name, "+12"/"-12" transposed by semitones. Lines that start with blanks continue the line
 // above.
 class SongFile {
-public:
+  public:
     // Reads one song; on failure `error` names the file and line.
     static bool load(const std::string& path, SongFile& song, std::string& error);
     // Every "*.txt" of a folder in file-name order: the order of the song list.
-    static bool loadAll(const std::string& folder, std::vector<SongFile>& songs, std::string& error);
+    static bool loadAll(const std::string& folder, std::vector<SongFile>& songs,
+                        std::string& error);
 
     // Dictionary value of a step: a note file name, or "0" for a rest.
     static std::string valueOf(const SongStep& step);

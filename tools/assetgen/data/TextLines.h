@@ -14,7 +14,7 @@ struct TextLine {
 // starts a comment (so "F#4" stays a note), blank lines are skipped, and a line that starts with
 // blanks continues the line above (right after a trailing ',', so long lists can wrap).
 class TextLines {
-public:
+  public:
     static bool read(const std::string& path, std::vector<TextLine>& lines, std::string& error);
     static std::vector<std::string> words(const std::string& text);
     static std::string trim(const std::string& text);

@@ -12,14 +12,15 @@ bool BitmapFontMaker::render(const PictureCatalog::BitmapFont& font, const DrawS
                              FontBook& fonts, const std::string& pageFile, Canvas& page,
                              std::string& fnt, std::string& error) {
     Paint paint, outlinePaint;
-    if (!script.parseColor(font.color, paint) || !script.parseColor(font.outlineColor, outlinePaint)) {
+    if (!script.parseColor(font.color, paint) ||
+        !script.parseColor(font.outlineColor, outlinePaint)) {
         error = font.where + ": bad colour";
         return false;
     }
     std::vector<uint16_t> codes;
     for (uint16_t c = 32; c < 127; ++c) codes.push_back(c);
-    for (uint16_t c : {0xA1, 0xBF, 0xC1, 0xC9, 0xCD, 0xD1, 0xD3, 0xDA, 0xDC, 0xE1, 0xE9, 0xED,
-                       0xF1, 0xF3, 0xFA, 0xFC}) {
+    for (uint16_t c : {0xA1, 0xBF, 0xC1, 0xC9, 0xCD, 0xD1, 0xD3, 0xDA, 0xDC, 0xE1, 0xE9, 0xED, 0xF1,
+                       0xF3, 0xFA, 0xFC}) {
         codes.push_back(c);
     }
     const int pad = int(std::ceil(font.outline));

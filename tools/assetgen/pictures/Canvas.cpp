@@ -96,8 +96,9 @@ void Canvas::drawMask(const std::vector<uint8_t>& mask, int w, int h, int x, int
             if (cx < 0 || cx >= m_width) continue;
             const uint8_t m = mask[size_t(j) * w + i];
             if (m == 0) continue;
-            blend(cx, cy, paintAt(paint, float(cx), float(cy), float(x), float(y), float(x + w),
-                                  float(y + h)),
+            blend(cx, cy,
+                  paintAt(paint, float(cx), float(cy), float(x), float(y), float(x + w),
+                          float(y + h)),
                   m / 255.0f);
         }
     }

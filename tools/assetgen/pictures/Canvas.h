@@ -34,7 +34,7 @@ struct Affine {
 // An RGBA picture with straight (not premultiplied) alpha, drawn with antialiased signed
 // distance shapes. Row 0 is the top of the picture.
 class Canvas {
-public:
+  public:
     // Signed distance in shape units: negative inside, positive outside.
     using Distance = std::function<float(float x, float y)>;
 
@@ -51,15 +51,14 @@ public:
     void drawShape(const Distance& distance, float x0, float y0, float x1, float y1,
                    const Paint& paint, const Affine& transform, bool erase = false);
     // Blends an 8-bit coverage mask (w × h, row-major) with its top-left corner at (x, y).
-    void drawMask(const std::vector<uint8_t>& mask, int w, int h, int x, int y,
-                  const Paint& paint);
+    void drawMask(const std::vector<uint8_t>& mask, int w, int h, int x, int y, const Paint& paint);
     // Copies another canvas with its top-left corner at (x, y), blending over.
     void blit(const Canvas& source, int x, int y);
     // Removes as much of the picture as `source` covers, its top-left corner at (x, y).
     void eraseWith(const Canvas& source, int x, int y);
     void fill(const Paint& paint);
 
-private:
+  private:
     void blend(int x, int y, Rgba c, float coverage);
     Rgba paintAt(const Paint& paint, float x, float y, float bx0, float by0, float bx1,
                  float by1) const;

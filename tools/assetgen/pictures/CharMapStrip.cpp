@@ -25,7 +25,8 @@ std::string utf8(int code) {
 bool CharMapStrip::render(const PictureCatalog::CharMap& map, const DrawScript& script,
                           FontBook& fonts, Canvas& out, std::string& error) {
     Paint paint, outlinePaint;
-    if (!script.parseColor(map.color, paint) || !script.parseColor(map.outlineColor, outlinePaint)) {
+    if (!script.parseColor(map.color, paint) ||
+        !script.parseColor(map.outlineColor, outlinePaint)) {
         error = map.where + ": bad colour";
         return false;
     }
@@ -61,9 +62,10 @@ bool CharMapStrip::render(const PictureCatalog::CharMap& map, const DrawScript& 
                                 [&](const auto& s) { return s.first == code; });
         if (sub != map.substitutes.end()) {
             const float side = std::min(map.cellWidth, map.cellHeight) * 0.9f;
-            std::string op = "icon " + sub->second + " " + std::to_string(cellX + map.cellWidth / 2.0f) +
-                             " " + std::to_string(map.cellHeight / 2.0f) + " " +
-                             std::to_string(side) + " " + map.color;
+            std::string op = "icon " + sub->second + " " +
+                             std::to_string(cellX + map.cellWidth / 2.0f) + " " +
+                             std::to_string(map.cellHeight / 2.0f) + " " + std::to_string(side) +
+                             " " + map.color;
             if (!script.draw(op, out, nullptr, fonts, error)) {
                 error = map.where + ": " + error;
                 return false;

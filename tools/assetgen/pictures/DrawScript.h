@@ -22,7 +22,7 @@ class TextBook;
 // in braces, {…}, may hold several words or operations) and icons
 // (drawn in a 100-unit box, "$" standing for the colour they are drawn in).
 class DrawScript {
-public:
+  public:
     void defineColor(const std::string& name, const std::string& value) { m_colors[name] = value; }
     void defineMacro(const std::string& name, const std::string& body) { m_macros[name] = body; }
     void defineIcon(const std::string& name, const std::string& body) { m_icons[name] = body; }
@@ -43,7 +43,7 @@ public:
     static std::vector<std::string> tokenize(const std::string& op);
     static std::vector<std::string> splitOps(const std::string& ops);
 
-private:
+  private:
     bool runOp(const std::vector<std::string>& args, Canvas& canvas, const Affine& transform,
                float refW, float refH, const TextBook* texts, FontBook& fonts, int depth,
                std::string& error) const;

@@ -68,7 +68,8 @@ bool FontBook::open() {
     m_regular = locate("DejaVu Sans", "DejaVuSans.ttf");
     m_bold = locate("DejaVu Sans:bold", "DejaVuSans-Bold.ttf");
     if (m_regular.empty() || m_bold.empty()) {
-        std::fprintf(stderr, "assetgen: DejaVu Sans not found (Debian package fonts-dejavu-core)\n");
+        std::fprintf(stderr,
+                     "assetgen: DejaVu Sans not found (Debian package fonts-dejavu-core)\n");
         return false;
     }
     return true;
@@ -87,7 +88,8 @@ TTF_Font* FontBook::font(bool bold, int pixelSize) {
 TextMask FontBook::render(const std::string& text, bool bold, int pixelSize) {
     TTF_Font* f = font(bold, pixelSize);
     if (!f || text.empty()) return {};
-    TextMask mask = fromSurface(TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}));
+    TextMask mask =
+        fromSurface(TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}));
     mask.ascent = TTF_FontAscent(f);
     return mask;
 }
@@ -98,7 +100,8 @@ TextMask FontBook::glyph(uint16_t code, bool bold, int pixelSize) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     TTF_GlyphMetrics(f, code, &minx, &maxx, &miny, &maxy, &advance);
     TextMask mask;
-    if (code != ' ') mask = fromSurface(TTF_RenderGlyph_Blended(f, code, SDL_Color{255, 255, 255, 255}));
+    if (code != ' ')
+        mask = fromSurface(TTF_RenderGlyph_Blended(f, code, SDL_Color{255, 255, 255, 255}));
     mask.ascent = TTF_FontAscent(f);
     mask.advance = advance;
     mask.minX = minx;

@@ -26,7 +26,7 @@ struct TextMask {
 // The TrueType faces every picture is lettered with: the Debian DejaVu Sans family, found
 // through fontconfig or in the package's standard folder.
 class FontBook {
-public:
+  public:
     FontBook() = default;
     ~FontBook();
     FontBook(const FontBook&) = delete;
@@ -43,7 +43,7 @@ public:
     int lineSkip(bool bold, int pixelSize);
     int ascent(bool bold, int pixelSize);
 
-private:
+  private:
     TTF_Font* font(bool bold, int pixelSize);
 
     std::string m_regular;

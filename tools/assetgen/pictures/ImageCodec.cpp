@@ -19,7 +19,8 @@ SDL_Surface* toSurface(const Canvas& canvas, bool onWhite) {
             Rgba p = canvas.at(x, y);
             if (onWhite) {
                 const float a = p.a / 255.0f;
-                p = {uint8_t(p.r * a + 255 * (1 - a) + 0.5f), uint8_t(p.g * a + 255 * (1 - a) + 0.5f),
+                p = {uint8_t(p.r * a + 255 * (1 - a) + 0.5f),
+                     uint8_t(p.g * a + 255 * (1 - a) + 0.5f),
                      uint8_t(p.b * a + 255 * (1 - a) + 0.5f), 255};
             }
             row[x * 4 + 0] = p.r;

@@ -10,7 +10,7 @@ namespace assetgen {
 
 // Turns canvases into the bytes of PNG or JPEG files (through SDL_image) and back.
 class ImageCodec {
-public:
+  public:
     static std::vector<uint8_t> png(const Canvas& canvas);
     // JPEG has no alpha: the picture is laid on white first.
     static std::vector<uint8_t> jpg(const Canvas& canvas, int quality);

@@ -26,24 +26,57 @@ std::string number(double v) {
 
 const std::vector<std::pair<std::string, double>>& ParticleLibrary::keys() {
     static const std::vector<std::pair<std::string, double>> k = {
-        {"maxParticles", 50}, {"duration", -1}, {"emitterType", 0}, {"angle", 90},
-        {"angleVariance", 0}, {"speed", 100}, {"speedVariance", 0}, {"gravityx", 0},
-        {"gravityy", 0}, {"radialAcceleration", 0}, {"radialAccelVariance", 0},
-        {"tangentialAcceleration", 0}, {"tangentialAccelVariance", 0}, {"maxRadius", 0},
-        {"maxRadiusVariance", 0}, {"minRadius", 0}, {"minRadiusVariance", 0},
-        {"rotatePerSecond", 0}, {"rotatePerSecondVariance", 0}, {"particleLifespan", 1},
-        {"particleLifespanVariance", 0}, {"startParticleSize", 32},
-        {"startParticleSizeVariance", 0}, {"finishParticleSize", -1},
-        {"finishParticleSizeVariance", 0}, {"rotationStart", 0}, {"rotationStartVariance", 0},
-        {"rotationEnd", 0}, {"rotationEndVariance", 0}, {"sourcePositionx", 0},
-        {"sourcePositiony", 0}, {"sourcePositionVariancex", 0}, {"sourcePositionVariancey", 0},
-        {"startColorRed", 1}, {"startColorGreen", 1}, {"startColorBlue", 1},
-        {"startColorAlpha", 1}, {"startColorVarianceRed", 0}, {"startColorVarianceGreen", 0},
-        {"startColorVarianceBlue", 0}, {"startColorVarianceAlpha", 0}, {"finishColorRed", 1},
-        {"finishColorGreen", 1}, {"finishColorBlue", 1}, {"finishColorAlpha", 0},
-        {"finishColorVarianceRed", 0}, {"finishColorVarianceGreen", 0},
-        {"finishColorVarianceBlue", 0}, {"finishColorVarianceAlpha", 0},
-        {"blendFuncSource", 770}, {"blendFuncDestination", 771},
+        {"maxParticles", 50},
+        {"duration", -1},
+        {"emitterType", 0},
+        {"angle", 90},
+        {"angleVariance", 0},
+        {"speed", 100},
+        {"speedVariance", 0},
+        {"gravityx", 0},
+        {"gravityy", 0},
+        {"radialAcceleration", 0},
+        {"radialAccelVariance", 0},
+        {"tangentialAcceleration", 0},
+        {"tangentialAccelVariance", 0},
+        {"maxRadius", 0},
+        {"maxRadiusVariance", 0},
+        {"minRadius", 0},
+        {"minRadiusVariance", 0},
+        {"rotatePerSecond", 0},
+        {"rotatePerSecondVariance", 0},
+        {"particleLifespan", 1},
+        {"particleLifespanVariance", 0},
+        {"startParticleSize", 32},
+        {"startParticleSizeVariance", 0},
+        {"finishParticleSize", -1},
+        {"finishParticleSizeVariance", 0},
+        {"rotationStart", 0},
+        {"rotationStartVariance", 0},
+        {"rotationEnd", 0},
+        {"rotationEndVariance", 0},
+        {"sourcePositionx", 0},
+        {"sourcePositiony", 0},
+        {"sourcePositionVariancex", 0},
+        {"sourcePositionVariancey", 0},
+        {"startColorRed", 1},
+        {"startColorGreen", 1},
+        {"startColorBlue", 1},
+        {"startColorAlpha", 1},
+        {"startColorVarianceRed", 0},
+        {"startColorVarianceGreen", 0},
+        {"startColorVarianceBlue", 0},
+        {"startColorVarianceAlpha", 0},
+        {"finishColorRed", 1},
+        {"finishColorGreen", 1},
+        {"finishColorBlue", 1},
+        {"finishColorAlpha", 0},
+        {"finishColorVarianceRed", 0},
+        {"finishColorVarianceGreen", 0},
+        {"finishColorVarianceBlue", 0},
+        {"finishColorVarianceAlpha", 0},
+        {"blendFuncSource", 770},
+        {"blendFuncDestination", 771},
     };
     return k;
 }
@@ -147,8 +180,10 @@ std::string ParticleLibrary::plist(const Effect& effect, const std::string& text
         const bool whole = key == "maxParticles" || key == "emitterType" ||
                            key == "blendFuncSource" || key == "blendFuncDestination";
         o << "\t<key>" << key << "</key>\n";
-        if (whole) o << "\t<integer>" << std::lround(v) << "</integer>\n";
-        else o << "\t<real>" << number(v) << "</real>\n";
+        if (whole)
+            o << "\t<integer>" << std::lround(v) << "</integer>\n";
+        else
+            o << "\t<real>" << number(v) << "</real>\n";
     }
     o << "\t<key>textureFileName</key>\n\t<string>" << textureFile << "</string>\n"
       << "\t<key>textureImageData</key>\n\t<string>" << base64(gzip(texturePng)) << "</string>\n"

@@ -12,7 +12,7 @@ namespace assetgen {
 // startColorVariance, finishColor and finishColorVariance) and "texture = PICTURE" naming the
 // catalog picture each particle shows. Keys left out take neutral defaults.
 class ParticleLibrary {
-public:
+  public:
     struct Effect {
         std::string name;
         std::string texture;
@@ -31,7 +31,7 @@ public:
     // Every numeric key the engine reads, with its default.
     static const std::vector<std::pair<std::string, double>>& keys();
 
-private:
+  private:
     std::vector<Effect> m_effects;
 };
 

@@ -18,11 +18,11 @@ class OutputTree;
 // sprite sheets, renders the character maps and bitmap fonts, writes the particle files,
 // copies the TrueType font and lays out contact sheets of everything beside the tree.
 class PictureGenerator {
-public:
+  public:
     explicit PictureGenerator(OutputTree& tree);
     bool run();
 
-private:
+  private:
     bool loadInputs();
     void renderPictures();
     void writeSheets();
@@ -44,8 +44,8 @@ private:
     ParticleLibrary m_particles;
     std::vector<std::string> m_languages;
     std::map<std::string, TextBook> m_texts;
-    std::map<std::string, std::string> m_expanded;      // picture → expanded operations
-    std::map<std::string, Canvas> m_pictures;           // "lang/name" or "name" → picture
+    std::map<std::string, std::string> m_expanded;  // picture → expanded operations
+    std::map<std::string, Canvas> m_pictures;       // "lang/name" or "name" → picture
     std::vector<std::pair<std::string, std::string>> m_contact;  // (label, key in m_pictures)
     bool m_ok = true;
 };

@@ -9,7 +9,7 @@ namespace assetgen {
 // 2-pixel gaps so filtering never bleeds between frames, the power-of-two width that gives the
 // smallest texture) and writes the sheet's property list.
 class SheetPacker {
-public:
+  public:
     struct Frame {
         std::string name;
         int width = 0, height = 0;

@@ -15,8 +15,7 @@ std::string trim(const std::string& s) {
 
 }  // namespace
 
-bool TextBook::parse(const std::string& content, const std::string& fileName,
-                     std::string& error) {
+bool TextBook::parse(const std::string& content, const std::string& fileName, std::string& error) {
     std::istringstream in(content);
     std::string line;
     int number = 0;

@@ -16,11 +16,13 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRate = FluidRenderer::kSampleRate;
 
-size_t samplesOf(double seconds) { return size_t(std::max(0L, std::lround(seconds * kRate))); }
+size_t samplesOf(double seconds) {
+    return size_t(std::max(0L, std::lround(seconds * kRate)));
+}
 
 // Seeded so the same recipe always gives the same noise.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : m_state(seed * 2654435761u + 0x9E3779B9u) {}
     double next() {  // -1..1
         m_state ^= m_state << 13;
@@ -30,7 +32,7 @@ public:
     }
     double unit() { return 0.5 * (next() + 1.0); }
 
-private:
+  private:
     uint32_t m_state;
 };
 
@@ -139,8 +141,8 @@ std::vector<float> noise(KeyValues& k) {
             const size_t start = samplesOf(random.unit() * spread);
             const double strength = 0.4 + 0.6 * random.unit();
             for (size_t i = start; i < out.size(); ++i)
-                gainAt[i] += strength * envelope(double(i - start) / kRate, length, 0.001,
-                                                 burstDecay, 0);
+                gainAt[i] +=
+                    strength * envelope(double(i - start) / kRate, length, 0.001, burstDecay, 0);
         }
         for (size_t i = 0; i < out.size(); ++i)
             gainAt[i] *= envelope(double(i) / kRate, length, attack, decay, release);
@@ -160,8 +162,8 @@ std::vector<float> voice(KeyValues& k) {
     Noise breath(uint32_t(k.integer("seed", 1)));
     std::vector<float> source;
     for (int s = 0; s < syllables; ++s) {
-        const double p = syllables > 1 ? pitch * std::pow(to / pitch, double(s) / (syllables - 1))
-                                       : pitch;
+        const double p =
+            syllables > 1 ? pitch * std::pow(to / pitch, double(s) / (syllables - 1)) : pitch;
         std::vector<float> one(samplesOf(syllable));
         double phase = 0;
         for (size_t i = 0; i < one.size(); ++i) {

@@ -30,14 +30,14 @@ struct EffectSpec {
 // `gain`, and the mix is normalised to `peak`. With `loop=S` the sound is S seconds long and
 // what rings on past its end is folded back onto its start, so it loops without a seam.
 class EffectSynth {
-public:
+  public:
     explicit EffectSynth(FluidRenderer& midi) : m_midi(midi) {}
 
     static bool parse(const std::string& line, EffectSpec& spec, std::string& error);
     // Mono samples at FluidRenderer::kSampleRate; false with a message for a bad recipe.
     bool render(EffectSpec& spec, std::vector<float>& samples, std::string& error);
 
-private:
+  private:
     bool renderLayer(EffectLayer& layer, std::vector<float>& out, std::string& error);
 
     FluidRenderer& m_midi;

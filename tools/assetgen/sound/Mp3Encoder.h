@@ -8,9 +8,8 @@ namespace assetgen {
 // Mono MP3 through libmp3lame, constant bit rate and no tag frame, so equal samples always give
 // equal bytes.
 class Mp3Encoder {
-public:
-    static std::vector<uint8_t> encode(const std::vector<float>& samples, int sampleRate,
-                                       int kbps);
+  public:
+    static std::vector<uint8_t> encode(const std::vector<float>& samples, int sampleRate, int kbps);
 };
 
 }  // namespace assetgen

@@ -7,7 +7,7 @@ namespace assetgen {
 
 // Mono 16-bit PCM in a RIFF/WAVE file.
 class WavEncoder {
-public:
+  public:
     static std::vector<uint8_t> encode(const std::vector<float>& samples, int sampleRate);
 };
 
