@@ -1,7 +1,9 @@
-// 2000 sprites drawn through the node tree against the same quads handed to SDL_RenderGeometry
-// in one hand-made batch, on the same offscreen software renderer. The node tree's overhead is
-// the ratio of the two times (goal: at most 1.3); BM_NodeTreeOverDirectRatio reports it as its
-// "ratio" counter, timing both sides alternately so that they see the same machine load.
+// 2000 sprites drawn through the node tree against the same quads handed to the offscreen
+// renderer's drawing device in one hand-made batch. The node tree's overhead is the ratio of the
+// two times (goal: at most 1.3); BM_NodeTreeOverDirectRatio reports it as its "ratio" counter,
+// timing both sides alternately so that they see the same machine load.
+// BM_CanvasOverSdlRatio compares that drawing device, our CPU rasteriser, with SDL's own software
+// renderer drawing the same batch with SDL_RenderGeometry.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -97,12 +99,38 @@ struct DirectBatch {
     void draw(SpriteField& scene) const {
         // Same frame start and end as the node tree's side: through the renderer.
         scene.renderer->beginFrame(tf::Color4B::BLACK);
-        SDL_Texture* texture = scene.texture->getSDLTexture();
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(scene.renderer->getSDLRenderer(), texture, vertices.data(),
-                           static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+        scene.renderer->submitBatch({scene.texture.get(), vertices.data(),
+                                     static_cast<int>(vertices.size()), indices.data(),
+                                     static_cast<int>(indices.size()), SDL_BLENDMODE_BLEND});
         scene.renderer->endFrame();
+    }
+};
+
+// SDL's software renderer drawing into a frame of its own, with the same picture.
+struct SdlSoftware {
+    SDL_Surface* frame =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = frame ? SDL_CreateSoftwareRenderer(frame) : nullptr;
+    SDL_Texture* texture = nullptr;
+    SdlSoftware() {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSpriteSize, kSpriteSize, 32,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+        if (renderer) texture = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_FreeSurface(surface);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    ~SdlSoftware() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (frame) SDL_FreeSurface(frame);
+    }
+    void draw(const DirectBatch& batch) const {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderGeometry(renderer, texture, batch.vertices.data(),
+                           static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                           static_cast<int>(batch.indices.size()));
+        SDL_RenderFlush(renderer);
     }
 };
 
@@ -143,5 +171,28 @@ void BM_NodeTreeOverDirectRatio(benchmark::State& state) {
         direct.count() > 0 ? static_cast<double>(tree.count()) / direct.count() : 0.0;
 }
 BENCHMARK(BM_NodeTreeOverDirectRatio)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasOverSdlRatio(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    SpriteField scene;
+    DirectBatch batch(scene.sprites);
+    SdlSoftware sdl;
+    if (!sdl.texture) {
+        state.SkipWithError("no SDL software renderer");
+        return;
+    }
+    Clock::duration canvas{}, software{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        batch.draw(scene);
+        const auto t1 = Clock::now();
+        sdl.draw(batch);
+        canvas += t1 - t0;
+        software += Clock::now() - t1;
+    }
+    state.counters["ratio"] =
+        software.count() > 0 ? static_cast<double>(canvas.count()) / software.count() : 0.0;
+}
+BENCHMARK(BM_CanvasOverSdlRatio)->Unit(benchmark::kMillisecond);
 
 }  // namespace

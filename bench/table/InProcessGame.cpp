@@ -88,9 +88,11 @@ InProcessGame::InProcessGame(const std::string& resourceDir, const std::string& 
         if (!menuIsUp()) SDL_Delay(1);
     }
     m_ready = menuIsUp();
+    if (m_ready) m_quads = std::make_unique<QuadRecorder>(*director()->getRenderer());
 }
 
 InProcessGame::~InProcessGame() {
+    m_quads.reset();
     tf::TextureCache::destroyInstance();
     tf::Director::destroyInstance();
     m_application.destroyView();
@@ -101,14 +103,13 @@ InProcessGame::DirectFrame InProcessGame::drawAgainDirectly(double frameCpuMs, d
     DirectFrame direct;
     direct.frameCpuMs = frameCpuMs;
     direct.frameWallMs = frameWallMs;
-    direct.drawCalls = m_quads.drawCalls();
-    direct.triangles = m_quads.triangles();
-    direct.lostTriangles = m_quads.lostTriangles();
-    m_quads.groupByTexture();
-    direct.groups = m_quads.groups();
+    direct.drawCalls = m_quads->drawCalls();
+    direct.triangles = m_quads->triangles();
+    m_quads->groupByTexture();
+    direct.groups = m_quads->groups();
     const Clock::time_point start = Clock::now();
     const double startCpu = threadCpuMs();
-    m_quads.drawDirect(*director()->getRenderer());
+    m_quads->drawDirect();
     direct.directCpuMs = threadCpuMs() - startCpu;
     direct.directWallMs = millisecondsSince(start);
     return direct;
@@ -150,7 +151,7 @@ InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames, int di
         }
 
         const bool drawDirect = directEvery > 0 && frame % directEvery == 0;
-        if (drawDirect) m_quads.beginFrame();
+        if (drawDirect) m_quads->beginFrame();
         const Clock::time_point start = Clock::now();
         const double startCpu = threadCpuMs();
         if (press) {
@@ -166,7 +167,7 @@ InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames, int di
         play.frameWallMs.push_back(millisecondsSince(start));
         fingerDown = press;
         if (drawDirect) {
-            m_quads.endFrame();
+            m_quads->endFrame();
             play.direct.push_back(
                 drawAgainDirectly(play.frameCpuMs.back(), play.frameWallMs.back()));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,6 @@ class InProcessGame {
         size_t drawCalls = 0;
         size_t groups = 0;
         size_t triangles = 0;
-        size_t lostTriangles = 0;
     };
 
     struct Play {
@@ -69,7 +69,8 @@ class InProcessGame {
     DirectFrame drawAgainDirectly(double frameCpuMs, double frameWallMs);
 
     AppDelegate m_application;
-    QuadRecorder m_quads;
+    // Listens to the game's renderer once there is one; gone before it.
+    std::unique_ptr<QuadRecorder> m_quads;
     SceneActivity m_activity;
     bool m_ready = false;
 };

@@ -195,14 +195,11 @@ BenchTable::Row ProgramRuns::startUpToMenu() const {
     return row;
 }
 
-BenchTable::Row ProgramRuns::nodeTreeOverDirect() const {
-    const std::string measure = "Node tree render / direct SDL_RenderGeometry (2000 sprites)";
-    BenchTable::Row row{measure, "", 0.0, kNodeTreeGoal, ""};
+BenchTable::Row ProgramRuns::renderRatio(const std::string& benchmark, BenchTable::Row row) const {
     std::string output;
-    const int status =
-        ChildProcess::run({m_paths.renderBench, "--benchmark_filter=^BM_NodeTreeOverDirectRatio$",
-                           "--benchmark_format=json"},
-                          "", {}, stderrFile("render"), &output);
+    const int status = ChildProcess::run(
+        {m_paths.renderBench, "--benchmark_filter=^" + benchmark + "$", "--benchmark_format=json"},
+        "", {}, stderrFile("render"), &output);
     std::optional<JsonValue> report = JsonValue::parse(output);
     if (status != 0 || !report || (*report)["benchmarks"].items().empty()) {
         row.note = "not measured: the render benchmark gave no report";
@@ -211,9 +208,26 @@ BenchTable::Row ProgramRuns::nodeTreeOverDirect() const {
     const JsonValue& result = (*report)["benchmarks"][0];
     row.ratio = result["ratio"].asNumber();
     row.value = format("%.3f× the time", row.ratio);
-    row.note =
-        "BM_NodeTreeOverDirectRatio of tilefall_bench: 2000 tinted, half-transparent sprites "
-        "drawn through the node tree and the same quads in one SDL_RenderGeometry call on the "
-        "same 480 × 800 software renderer, timed alternately in one loop.";
     return row;
+}
+
+BenchTable::Row ProgramRuns::nodeTreeOverDirect() const {
+    return renderRatio(
+        "BM_NodeTreeOverDirectRatio",
+        {"Node tree render / the same quads drawn directly (2000 sprites)", "", 0.0, kNodeTreeGoal,
+         "BM_NodeTreeOverDirectRatio of tilefall_bench: 2000 tinted, half-transparent sprites "
+         "drawn through the node tree and the same quads handed in one batch straight to the "
+         "drawing device of the same 480 × 800 offscreen renderer, timed alternately in one "
+         "loop."});
+}
+
+BenchTable::Row ProgramRuns::canvasOverSdl() const {
+    return renderRatio(
+        "BM_CanvasOverSdlRatio",
+        {"Offscreen rasteriser / SDL's software renderer (the same 2000 sprites)", "", 0.0,
+         std::nullopt,
+         "BM_CanvasOverSdlRatio of tilefall_bench: the one batch of the row above drawn by the "
+         "offscreen renderer's CPU rasteriser and by SDL's software renderer "
+         "(SDL_RenderGeometry into a 480 × 800 surface, then SDL_RenderFlush), timed "
+         "alternately in one loop."});
 }

@@ -26,8 +26,12 @@ class ProgramRuns {
     BenchTable::Row startUpToMenu() const;
     // The node tree's drawing of 2000 sprites against the same quads drawn directly.
     BenchTable::Row nodeTreeOverDirect() const;
+    // Our offscreen rasteriser against SDL's software renderer on the same batch.
+    BenchTable::Row canvasOverSdl() const;
 
   private:
+    // A ratio counter of one render benchmark, into `row`.
+    BenchTable::Row renderRatio(const std::string& benchmark, BenchTable::Row row) const;
     std::string dataDir(const std::string& name) const;
     std::string stderrFile(const std::string& name) const;
 

@@ -115,7 +115,7 @@ BenchTable::Row busiestModeRow(const std::vector<ModeTimes>& modes) {
     row.ratio = busiest->meanCpu() / kFrameBudgetMs;
     const std::vector<double>& wall = busiest->play.frameWallMs;
     row.note =
-        "the game inside the bench program, headless on one core (480 × 800 software "
+        "the game inside the bench program, headless on one core (480 × 800 offscreen "
         "renderer, steps of 1/60 s): mean processor time of the main thread in one frame "
         "(a tap's dispatch when the frame has one, pending events, scheduler and actions, "
         "drawing, pool, and the copy of its triangles the direct-drawing rows keep) while a bot "
@@ -142,7 +142,6 @@ struct DirectMeans {
     size_t frames = 0;
     double frameCpu = 0.0, directCpu = 0.0, frameWall = 0.0, directWall = 0.0;
     double triangles = 0.0, drawCalls = 0.0, groups = 0.0;
-    size_t lostTriangles = 0;
 
     explicit DirectMeans(const std::vector<InProcessGame::DirectFrame>& direct)
         : frames(direct.size()) {
@@ -155,7 +154,6 @@ struct DirectMeans {
             triangles += double(frame.triangles);
             drawCalls += double(frame.drawCalls);
             groups += double(frame.groups);
-            lostTriangles += frame.lostTriangles;
         }
         for (double* sum :
              {&frameCpu, &directCpu, &frameWall, &directWall, &triangles, &drawCalls, &groups})
@@ -166,23 +164,19 @@ struct DirectMeans {
 
 // How the direct drawing is done, for the notes.
 std::string directDrawing(const DirectMeans& means) {
-    return "every SDL_RenderGeometry call the engine made in such a frame was copied on its "
-           "way to SDL (this program defines that function ahead of SDL's and passes each call "
-           "on); right after the frame the same triangles, a mean of " +
+    return "every batch of triangles the renderer handed its drawing device in such a frame "
+           "was copied on its way (through the renderer's batch observer); right after the "
+           "frame the same triangles, a mean of " +
            format("%.0f", means.triangles) + " (" + format("%.0f", means.triangles / 2) +
            " quads) in " + format("%.1f", means.drawCalls) +
-           " renderer batches, were drawn again on the same 480 × 800 software renderer in one "
-           "SDL_RenderGeometry call per texture and blend mode (" +
+           " renderer batches, were drawn again on the same 480 × 800 offscreen renderer in one "
+           "batch per texture and blend mode (" +
            format("%.1f", means.groups) +
-           " calls) between the renderer's frame clear and end, with no clipping or layers; "
+           " batches) between the renderer's frame clear and end, with no clipping or layers; "
            "the ratio is the mean main-thread processor time of the whole frame over that of "
            "the direct drawing (by the wall clock " +
            format("%.3f ms", means.frameWall) + " over " + format("%.3f ms", means.directWall) +
-           ")" +
-           (means.lostTriangles > 0 ? "; " + std::to_string(means.lostTriangles) +
-                                          " triangles whose texture was gone by then were left out"
-                                    : std::string()) +
-           ".";
+           ").";
 }
 
 BenchTable::Row classicOverDirectRow(const InProcessGame::Play& race) {
@@ -309,6 +303,7 @@ int main() {
     BenchTable::Row memory = programs.peakMemoryOfClassicRace();
     BenchTable::Row startUp = programs.startUpToMenu();
     table.add(programs.nodeTreeOverDirect());
+    table.add(programs.canvasOverSdl());
 
     // The game's log lines would run through the table; they go to a file beside the
     // children's.

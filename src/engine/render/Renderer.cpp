@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/SoftwareCanvas.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -30,20 +31,11 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int widthPixels, int heightP
 }
 
 bool Renderer::initOffscreen(int widthPixels, int heightPixels) {
-    // The software renderer needs a surface to be born with; the frame itself is a target
-    // texture, so a new frame size is a new target and every texture made so far stays valid.
-    m_baseSurface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!m_baseSurface) {
-        log("renderer: no offscreen surface: %s", SDL_GetError());
-        return false;
-    }
-    m_sdlRenderer = SDL_CreateSoftwareRenderer(m_baseSurface);
-    if (!m_sdlRenderer) {
-        log("renderer: no software renderer: %s", SDL_GetError());
-        return false;
-    }
+    // Drawn on the CPU by our own rasteriser: SDL's software renderer blends several times
+    // slower, which headless runs (every test, the soak bot) pay for on every frame.
+    m_canvas = std::make_unique<SoftwareCanvas>();
     resizeOutput(widthPixels, heightPixels);
-    return m_outputTarget != nullptr;
+    return m_outputSurface != nullptr;
 }
 
 std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
@@ -79,10 +71,13 @@ Renderer::~Renderer() {
     // SDL frees every texture with the renderer; whoever still holds one keeps an empty shell.
     for (Texture2D* texture : m_liveTextures) {
         texture->m_texture = nullptr;
+        if (texture->m_surface) SDL_FreeSurface(texture->m_surface);
+        texture->m_surface = nullptr;
         texture->m_renderer = nullptr;
     }
     if (m_sdlRenderer) SDL_DestroyRenderer(m_sdlRenderer);
-    if (m_baseSurface) SDL_FreeSurface(m_baseSurface);
+    if (m_outputSurface) SDL_FreeSurface(m_outputSurface);
+    if (m_composeSurface) SDL_FreeSurface(m_composeSurface);
 }
 
 void Renderer::setDesignSize(const Size& design) {
@@ -106,6 +101,16 @@ void Renderer::resizeOutput(int widthPixels, int heightPixels) {
     if (m_window) {
         // A window's renderer draws at the window's own pixel size.
         SDL_GetRendererOutputSize(m_sdlRenderer, &widthPixels, &heightPixels);
+    } else if (m_canvas && (!m_outputSurface || widthPixels != m_outputWidth ||
+                            heightPixels != m_outputHeight)) {
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, widthPixels, heightPixels, 32,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+        if (!frame) {
+            log("renderer: no %dx%d frame: %s", widthPixels, heightPixels, SDL_GetError());
+            return;
+        }
+        if (m_outputSurface) SDL_FreeSurface(m_outputSurface);
+        m_outputSurface = frame;
     } else if (m_sdlRenderer && (!m_outputTarget || widthPixels != m_outputWidth ||
                                  heightPixels != m_outputHeight)) {
         SDL_Texture* target = makeTargetTexture(widthPixels, heightPixels);
@@ -119,13 +124,15 @@ void Renderer::resizeOutput(int widthPixels, int heightPixels) {
         m_layerPool.clear();
         if (m_composeTexture) SDL_DestroyTexture(m_composeTexture);
         m_composeTexture = nullptr;
+        if (m_composeSurface) SDL_FreeSurface(m_composeSurface);
+        m_composeSurface = nullptr;
     }
     m_outputWidth = widthPixels;
     m_outputHeight = heightPixels;
-    if (resized || !m_white) makeWhiteTexture();
+    if (!m_canvas && (resized || !m_white)) makeWhiteTexture();
     m_scaleX = m_outputWidth / std::max(m_designSize.width, 1.f);
     m_scaleY = m_outputHeight / std::max(m_designSize.height, 1.f);
-    if (m_layerStack.empty()) setTarget(m_outputTarget);
+    if (m_layerStack.empty()) setTarget(nullptr);
 }
 
 void Renderer::makeWhiteTexture() {
@@ -142,6 +149,21 @@ void Renderer::makeWhiteTexture() {
     SDL_FreeSurface(pixels);
 }
 
+Texture2D* Renderer::makeLayerTexture() {
+    if (m_canvas) {
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, m_outputWidth, m_outputHeight, 32,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+        if (!pixels) {
+            log("renderer: no %dx%d layer: %s", m_outputWidth, m_outputHeight, SDL_GetError());
+            return nullptr;
+        }
+        return Texture2D::adoptSurface(*this, pixels, "");
+    }
+    SDL_Texture* target = makeTargetTexture(m_outputWidth, m_outputHeight);
+    if (!target) return nullptr;
+    return Texture2D::adopt(*this, target, m_outputWidth, m_outputHeight, "");
+}
+
 SDL_Texture* Renderer::makeTargetTexture(int widthPixels, int heightPixels) {
     SDL_Texture* texture = SDL_CreateTexture(m_sdlRenderer, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_TARGET, widthPixels, heightPixels);
@@ -153,30 +175,58 @@ SDL_Texture* Renderer::makeTargetTexture(int widthPixels, int heightPixels) {
     return texture;
 }
 
-SDL_Texture* Renderer::currentTarget() const {
-    return m_layerStack.empty() ? m_outputTarget : m_layerStack.back().texture->m_texture;
+Texture2D* Renderer::currentLayer() const {
+    return m_layerStack.empty() ? nullptr : m_layerStack.back().texture.get();
 }
 
-void Renderer::setTarget(SDL_Texture* target) {
-    SDL_SetRenderTarget(m_sdlRenderer, target);
+void Renderer::setTarget(Texture2D* layer) {
+    if (m_canvas) {
+        m_canvas->setTarget(layer ? layer->m_surface : m_outputSurface);
+    } else {
+        SDL_SetRenderTarget(m_sdlRenderer, layer ? layer->m_texture : m_outputTarget);
+    }
     applyClip();
 }
 
 void Renderer::applyClip() {
-    if (m_clipStack.empty()) {
+    setDeviceClip(m_clipStack.empty() ? nullptr : &m_clipStack.back());
+}
+
+void Renderer::setDeviceClip(const ClipRect* clip) {
+    if (m_canvas) {
+        if (!clip) {
+            m_canvas->setClip(nullptr);
+        } else {
+            const SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
+            m_canvas->setClip(&r);
+        }
+        return;
+    }
+    if (!clip) {
         SDL_RenderSetClipRect(m_sdlRenderer, nullptr);
         return;
     }
-    const ClipRect& c = m_clipStack.back();
-    if (c.w <= 0 || c.h <= 0) {
+    if (clip->w <= 0 || clip->h <= 0) {
         // SDL reads an empty rectangle as "no clipping"; a one-pixel rectangle outside the
         // output clips everything away instead.
         SDL_Rect nothing{-2, -2, 1, 1};
         SDL_RenderSetClipRect(m_sdlRenderer, &nothing);
         return;
     }
-    SDL_Rect r{c.x, c.y, c.w, c.h};
+    const SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
     SDL_RenderSetClipRect(m_sdlRenderer, &r);
+}
+
+void Renderer::clearTarget(const Color4B& color) {
+    if (m_canvas) {
+        m_canvas->setClip(nullptr);
+        m_canvas->clear(SDL_Color{color.r, color.g, color.b, color.a});
+        applyClip();
+        return;
+    }
+    // SDL clears the whole target whatever the clip.
+    SDL_SetRenderDrawColor(m_sdlRenderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(m_sdlRenderer);
 }
 
 void Renderer::beginFrame(const Color4B& clearColor) {
@@ -188,7 +238,7 @@ void Renderer::beginFrame(const Color4B& clearColor) {
     m_clipStack.clear();
     m_clipIndex = kClipUnknown;
     m_layerStack.clear();
-    setTarget(m_outputTarget);
+    setTarget(nullptr);
     m_clearPending = true;
     m_clearColor = clearColor;
 }
@@ -285,10 +335,10 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int ver
         blend = BlendMode::Normal;
     }
     // A texture whose renderer is gone draws nothing rather than something wrong.
-    if (texture && !texture->m_texture) return;
+    if (texture && !texture->isUsable()) return;
     // SDL's software renderer draws untextured rectangles with normal blending whatever the
     // blend mode asks; a white texture takes the textured path, which adds as it should.
-    const bool whiteStandIn = !texture && blend == BlendMode::Additive && m_white;
+    const bool whiteStandIn = !m_canvas && !texture && blend == BlendMode::Additive && m_white;
     if (whiteStandIn) texture = m_white.get();
     const int base = static_cast<int>(m_vertices.size());
     const float outH = static_cast<float>(m_outputHeight);
@@ -455,12 +505,7 @@ void Renderer::flush() {
     if (m_clearPending) {
         m_clearPending = false;
         const ClipRect output{0, 0, m_outputWidth, m_outputHeight};
-        if (m_covering.empty() || !covered(output, m_covering.size())) {
-            SDL_RenderSetClipRect(m_sdlRenderer, nullptr);
-            SDL_SetRenderDrawColor(m_sdlRenderer, m_clearColor.r, m_clearColor.g, m_clearColor.b,
-                                   m_clearColor.a);
-            SDL_RenderClear(m_sdlRenderer);
-        }
+        if (m_covering.empty() || !covered(output, m_covering.size())) clearTarget(m_clearColor);
     }
     // Consecutive commands alike in texture, blend mode and clip go in one call; left-out ones
     // in between do not part them.
@@ -482,13 +527,7 @@ void Renderer::flush() {
         }
         if (head.clip != appliedClip) {
             appliedClip = head.clip;
-            if (head.clip < 0) {
-                SDL_RenderSetClipRect(m_sdlRenderer, nullptr);
-            } else {
-                const ClipRect& c = m_commandClips[head.clip];
-                const SDL_Rect r{c.x, c.y, c.w, c.h};
-                SDL_RenderSetClipRect(m_sdlRenderer, &r);
-            }
+            setDeviceClip(head.clip < 0 ? nullptr : &m_commandClips[head.clip]);
         }
         submit(i, last + 1);
         i = last + 1;
@@ -512,17 +551,37 @@ void Renderer::submit(size_t first, size_t end) {
         for (int k = command.firstIndex; k < command.indexEnd; ++k)
             m_callIndices.push_back(m_indices[k] - firstVertex);
     }
-    const SDL_BlendMode mode = static_cast<SDL_BlendMode>(head.blend);
-    SDL_Texture* texture = head.texture ? head.texture.get()->m_texture : nullptr;
+    drawBatch({head.texture.get(), m_vertices.data() + firstVertex, vertexEnd - firstVertex,
+               m_callIndices.data(), static_cast<int>(m_callIndices.size()), head.blend});
+}
+
+void Renderer::drawBatch(const Batch& batch) {
+    ++m_drawCalls;
+    if (m_batchObserver) m_batchObserver(batch);
+    const SDL_BlendMode mode = static_cast<SDL_BlendMode>(batch.blend);
+    if (m_canvas) {
+        m_canvas->drawTriangles(batch.texture ? batch.texture->m_surface : nullptr, batch.vertices,
+                                batch.vertexCount, batch.indices, batch.indexCount, mode);
+        return;
+    }
+    SDL_Texture* texture = batch.texture ? batch.texture->m_texture : nullptr;
     if (texture) {
         SDL_SetTextureBlendMode(texture, mode);
     } else {
         SDL_SetRenderDrawBlendMode(m_sdlRenderer, mode);
     }
-    SDL_RenderGeometry(m_sdlRenderer, texture, m_vertices.data() + firstVertex,
-                       vertexEnd - firstVertex, m_callIndices.data(),
-                       static_cast<int>(m_callIndices.size()));
-    ++m_drawCalls;
+    SDL_RenderGeometry(m_sdlRenderer, texture, batch.vertices, batch.vertexCount, batch.indices,
+                       batch.indexCount);
+}
+
+void Renderer::submitBatch(const Batch& batch) {
+    flush();
+    if (batch.texture && (!batch.texture->isUsable() || batch.texture->m_renderer != this)) return;
+    drawBatch(batch);
+}
+
+void Renderer::setBatchObserver(std::function<void(const Batch&)> observer) {
+    m_batchObserver = std::move(observer);
 }
 
 void Renderer::endFrame() {
@@ -530,7 +589,7 @@ void Renderer::endFrame() {
     if (!m_layerStack.empty()) {
         log("renderer: frame ended with %d open layer(s)", getLayerDepth());
         m_layerStack.clear();
-        setTarget(m_outputTarget);
+        setTarget(nullptr);
     }
     if (m_window) SDL_RenderPresent(m_sdlRenderer);
 }
@@ -546,16 +605,14 @@ bool Renderer::beginLayer(LayerMode mode) {
         }
     }
     if (!layer) {
-        SDL_Texture* target = makeTargetTexture(m_outputWidth, m_outputHeight);
-        if (!target) return false;
-        Texture2D* texture = Texture2D::adopt(*this, target, m_outputWidth, m_outputHeight, "");
+        Texture2D* texture = makeLayerTexture();
+        if (!texture) return false;
         m_layerPool.push_back(texture);
         layer = texture;
     }
     m_layerStack.push_back({layer, mode});
-    setTarget(layer->m_texture);
-    SDL_SetRenderDrawColor(m_sdlRenderer, 0, 0, 0, 0);
-    SDL_RenderClear(m_sdlRenderer);
+    setTarget(layer.get());
+    clearTarget(Color4B(0, 0, 0, 0));
     return true;
 }
 
@@ -567,11 +624,19 @@ RefPtr<Texture2D> Renderer::endLayer() {
     flush();
     RefPtr<Texture2D> layer = m_layerStack.back().texture;
     m_layerStack.pop_back();
-    setTarget(currentTarget());
+    setTarget(currentLayer());
     return layer;
 }
 
-bool Renderer::readTarget(SDL_Texture* target, std::vector<uint32_t>& out) {
+bool Renderer::readLayer(Texture2D* layer, std::vector<uint32_t>& out) {
+    if (m_canvas) {
+        const SDL_Surface* pixels = layer->m_surface;
+        out.resize(static_cast<size_t>(pixels->w) * pixels->h);
+        return SDL_ConvertPixels(pixels->w, pixels->h, SDL_PIXELFORMAT_ARGB8888, pixels->pixels,
+                                 pixels->pitch, SDL_PIXELFORMAT_RGBA32, out.data(),
+                                 pixels->w * 4) == 0;
+    }
+    SDL_Texture* target = layer->m_texture;
     int w = 0, h = 0;
     SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
     out.resize(static_cast<size_t>(w) * h);
@@ -584,7 +649,7 @@ bool Renderer::readTarget(SDL_Texture* target, std::vector<uint32_t>& out) {
 
 void Renderer::drawLayerMasked(Texture2D* content, Texture2D* mask, float alphaThreshold,
                                bool inverted) {
-    if (!content || !mask || !content->m_texture || !mask->m_texture) return;
+    if (!content || !mask || !content->isUsable() || !mask->isUsable()) return;
     if (content->m_width != mask->m_width || content->m_height != mask->m_height) {
         log("renderer: layer and mask differ in size (%dx%d, %dx%d)", content->m_width,
             content->m_height, mask->m_width, mask->m_height);
@@ -592,12 +657,12 @@ void Renderer::drawLayerMasked(Texture2D* content, Texture2D* mask, float alphaT
     }
     flush();
     std::vector<uint32_t> pixels, maskPixels;
-    bool ok = readTarget(content->m_texture, pixels) && readTarget(mask->m_texture, maskPixels);
-    setTarget(currentTarget());
+    bool ok = readLayer(content, pixels) && readLayer(mask, maskPixels);
+    setTarget(currentLayer());
     if (!ok) return;
 
     const int w = content->m_width, h = content->m_height;
-    if (!m_composeTexture) {
+    if (!m_canvas && !m_composeTexture) {
         m_composeTexture = SDL_CreateTexture(m_sdlRenderer, SDL_PIXELFORMAT_RGBA32,
                                              SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!m_composeTexture) {
@@ -626,9 +691,29 @@ void Renderer::drawLayerMasked(Texture2D* content, Texture2D* mask, float alphaT
                 p[c] = static_cast<uint8_t>(std::min(255, p[c] * 255 / p[3]));
         }
     }
+    ++m_drawCalls;
+    if (m_canvas) {
+        if (!m_composeSurface)
+            m_composeSurface =
+                SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!m_composeSurface) {
+            log("renderer: no surface to compose a mask: %s", SDL_GetError());
+            return;
+        }
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4,
+                          SDL_PIXELFORMAT_ARGB8888, m_composeSurface->pixels,
+                          m_composeSurface->pitch);
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        const SDL_Vertex corners[4] = {{{0.f, 0.f}, {255, 255, 255, 255}, {0.f, 0.f}},
+                                       {{fw, 0.f}, {255, 255, 255, 255}, {1.f, 0.f}},
+                                       {{0.f, fh}, {255, 255, 255, 255}, {0.f, 1.f}},
+                                       {{fw, fh}, {255, 255, 255, 255}, {1.f, 1.f}}};
+        static constexpr int kCorners[6] = {0, 1, 2, 2, 1, 3};
+        m_canvas->drawTriangles(m_composeSurface, corners, 4, kCorners, 6, SDL_BLENDMODE_BLEND);
+        return;
+    }
     SDL_UpdateTexture(m_composeTexture, nullptr, pixels.data(), w * 4);
     SDL_RenderCopy(m_sdlRenderer, m_composeTexture, nullptr, nullptr);
-    ++m_drawCalls;
 }
 
 SDL_Surface* Renderer::readPixels() {
@@ -639,10 +724,16 @@ SDL_Surface* Renderer::readPixels() {
         log("renderer: no surface for the frame's pixels: %s", SDL_GetError());
         return nullptr;
     }
+    if (m_canvas) {
+        SDL_ConvertPixels(m_outputWidth, m_outputHeight, SDL_PIXELFORMAT_ARGB8888,
+                          m_outputSurface->pixels, m_outputSurface->pitch, SDL_PIXELFORMAT_RGBA32,
+                          surface->pixels, surface->pitch);
+        return surface;
+    }
     SDL_SetRenderTarget(m_sdlRenderer, m_outputTarget);
     int rc = SDL_RenderReadPixels(m_sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
                                   surface->pitch);
-    setTarget(currentTarget());
+    setTarget(currentLayer());
     if (rc != 0) {
         log("renderer: cannot read the frame back: %s", SDL_GetError());
         SDL_FreeSurface(surface);
@@ -652,8 +743,15 @@ SDL_Surface* Renderer::readPixels() {
 }
 
 SDL_Surface* Renderer::readTexturePixels(Texture2D* texture) {
-    if (!texture || !texture->m_texture || texture->m_renderer != this) return nullptr;
+    if (!texture || !texture->isUsable() || texture->m_renderer != this) return nullptr;
     flush();
+    if (m_canvas) {
+        SDL_Surface* copy = SDL_ConvertSurfaceFormat(texture->m_surface, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!copy)
+            log("renderer: cannot read texture \"%s\" back: %s", texture->m_path.c_str(),
+                SDL_GetError());
+        return copy;
+    }
     const int w = texture->m_width, h = texture->m_height;
     SDL_Texture* scratch = makeTargetTexture(w, h);
     if (!scratch) return nullptr;
@@ -678,7 +776,7 @@ SDL_Surface* Renderer::readTexturePixels(Texture2D* texture) {
         SDL_SetTextureBlendMode(texture->m_texture, oldMode);
     }
     SDL_DestroyTexture(scratch);
-    setTarget(currentTarget());
+    setTarget(currentLayer());
     return surface;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -17,6 +18,8 @@ struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace tf {
+
+class SoftwareCanvas;
 
 // One corner of a triangle: world position in design points, colour (tint and opacity, not
 // premultiplied) and texture coordinate in 0..1.
@@ -37,7 +40,8 @@ enum class LayerMode {
     Coverage,
 };
 
-// Draws triangles through SDL_RenderGeometry. It maps design points (origin bottom-left, y up)
+// Draws triangles: through SDL_RenderGeometry in a window, with our own CPU rasteriser
+// (SoftwareCanvas) offscreen. It maps design points (origin bottom-left, y up)
 // to output pixels (origin top-left), batches consecutive triangles that share a texture and a
 // blend mode into one call, and keeps a stack of clip rectangles.
 //
@@ -72,7 +76,7 @@ enum class LayerMode {
 //   over a transparent layer pixel stays invisible, as it has no alpha of its own.
 class Renderer {
   public:
-    // Software renderer drawing into an offscreen surface: the headless runner and the tests.
+    // Draws on the CPU into an offscreen surface: the headless runner and the tests.
     static std::unique_ptr<Renderer> createOffscreen(int widthPixels, int heightPixels);
     // The window's renderer: accelerated when available, else software.
     static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
@@ -125,7 +129,28 @@ class Renderer {
     // Copy of a texture's pixels as a 32-bit RGBA surface (the caller frees it), or nullptr.
     SDL_Surface* readTexturePixels(Texture2D* texture);
 
+    // The window's SDL renderer; null offscreen, where nothing goes through SDL's renderer.
+    // One call to the drawing device: triangles in output pixels, one texture (or none) and one
+    // SDL_BlendMode.
+    struct Batch {
+        Texture2D* texture;
+        const SDL_Vertex* vertices;
+        int vertexCount;
+        const int* indices;
+        int indexCount;
+        int blend;
+    };
+    // Hears every batch as it goes to the drawing device (benchmarks record frames with it);
+    // an empty function stops it.
+    void setBatchObserver(std::function<void(const Batch&)> observer);
+    // Draws `batch` at once into the current target, after everything drawn before it and past
+    // batching, culling and the clip stack: the plainest drawing there is, to compare against.
+    // A texture of another renderer, or of one that is gone, draws nothing.
+    void submitBatch(const Batch& batch);
+
     SDL_Renderer* getSDLRenderer() const { return m_sdlRenderer; }
+    // True offscreen: textures are kept as ARGB8888 surfaces and drawn by SoftwareCanvas.
+    bool usesCanvas() const { return m_canvas != nullptr; }
     int getDrawCallCount() const { return m_drawCalls; }
 
   protected:
@@ -164,10 +189,18 @@ class Renderer {
     bool initOffscreen(int widthPixels, int heightPixels);
     void makeWhiteTexture();
     SDL_Texture* makeTargetTexture(int widthPixels, int heightPixels);
-    SDL_Texture* currentTarget() const;
-    // Points SDL at `target` and restores the clip rectangle, which SDL resets per target.
-    void setTarget(SDL_Texture* target);
+    // A transparent output-sized picture to draw into; nullptr (one log line) on failure.
+    Texture2D* makeLayerTexture();
+    // The innermost open layer, or nullptr for the frame itself.
+    Texture2D* currentLayer() const;
+    // Draws into `layer` (nullptr: the frame) and restores the clip rectangle, which SDL
+    // resets per target.
+    void setTarget(Texture2D* layer);
     void applyClip();
+    // Clips the drawing device to `clip` (nullptr: no clip).
+    void setDeviceClip(const ClipRect* clip);
+    // Sets the whole current target to `color`, whatever the clip.
+    void clearTarget(const Color4B& color);
     void registerTexture(Texture2D* texture) { m_liveTextures.insert(texture); }
     void unregisterTexture(Texture2D* texture) { m_liveTextures.erase(texture); }
     // The opaque quad's pixels when the four corners form an upright rectangle drawn as two
@@ -178,11 +211,14 @@ class Renderer {
     // True when `rect` lies inside the union of the first `count` rectangles of m_covering.
     bool covered(const ClipRect& rect, size_t count);
     void submit(size_t first, size_t end);
-    // Reads a target texture's pixels as RGBA32 into `out` (width * height words).
-    bool readTarget(SDL_Texture* target, std::vector<uint32_t>& out);
+    void drawBatch(const Batch& batch);
+    // Reads a layer's pixels as RGBA32 into `out` (width * height words).
+    bool readLayer(Texture2D* layer, std::vector<uint32_t>& out);
 
-    SDL_Surface* m_baseSurface = nullptr;   // offscreen only: SDL needs a surface to start with
-    SDL_Texture* m_outputTarget = nullptr;  // offscreen only: the frame itself
+    std::unique_ptr<SoftwareCanvas> m_canvas;  // offscreen only
+    SDL_Surface* m_outputSurface = nullptr;    // offscreen only: the frame itself
+    SDL_Surface* m_composeSurface = nullptr;   // offscreen only: drawLayerMasked's picture
+    SDL_Texture* m_outputTarget = nullptr;     // unused offscreen and in a window (SDL draws there)
     SDL_Window* m_window = nullptr;
     int m_outputWidth = 0;
     int m_outputHeight = 0;
@@ -211,6 +247,7 @@ class Renderer {
     SDL_Texture* m_composeTexture = nullptr;  // upload target of drawLayerMasked
     RefPtr<Texture2D> m_white;                // stands in for "no texture" in additive batches
     std::unordered_set<Texture2D*> m_liveTextures;
+    std::function<void(const Batch&)> m_batchObserver;
 };
 
 }  // namespace tf

@@ -22,6 +22,17 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string&
 Texture2D* Texture2D::createWithSurface(Renderer& renderer, SDL_Surface* surface,
                                         const std::string& path) {
     if (!surface) return nullptr;
+    if (renderer.usesCanvas()) {
+        SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!pixels) {
+            log("texture \"%s\": cannot convert: %s", path.c_str(), SDL_GetError());
+            return nullptr;
+        }
+        // A colour key becomes transparent pixels in the copy.
+        Texture2D* made = adoptSurface(renderer, pixels, path);
+        made->learnOpacity(pixels);
+        return made;
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer.getSDLRenderer(), surface);
     if (!texture) {
         log("texture \"%s\": cannot upload: %s", path.c_str(), SDL_GetError());
@@ -118,11 +129,19 @@ Texture2D* Texture2D::adopt(Renderer& renderer, SDL_Texture* texture, int width,
     return t;
 }
 
+Texture2D* Texture2D::adoptSurface(Renderer& renderer, SDL_Surface* surface,
+                                   const std::string& path) {
+    Texture2D* t = adopt(renderer, nullptr, surface->w, surface->h, path);
+    t->m_surface = surface;
+    return t;
+}
+
 Texture2D::~Texture2D() {
     if (m_renderer) {
         m_renderer->unregisterTexture(this);
         if (m_texture) SDL_DestroyTexture(m_texture);
     }
+    if (m_surface) SDL_FreeSurface(m_surface);
 }
 
 Texture2D* Texture2D::getGreyscaleTexture() {

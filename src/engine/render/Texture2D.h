@@ -32,8 +32,10 @@ class Texture2D : public Ref {
     int getPixelsHigh() const { return m_height; }
     Size getContentSize() const { return Size(float(m_width), float(m_height)); }
     const std::string& getPath() const { return m_path; }
-    // Null once the renderer that made it is gone.
+    // The window renderer's texture; null offscreen and once the renderer that made it is gone.
     SDL_Texture* getSDLTexture() const { return m_texture; }
+    // False once the renderer that made it is gone: it draws nothing then.
+    bool isUsable() const { return m_texture || m_surface; }
     // The renderer that made it; null once that renderer is gone.
     Renderer* getRenderer() const { return m_renderer; }
 
@@ -54,8 +56,12 @@ class Texture2D : public Ref {
     // Wraps a texture that `renderer` made; takes ownership of it.
     static Texture2D* adopt(Renderer& renderer, SDL_Texture* texture, int width, int height,
                             const std::string& path);
+    // Wraps an ARGB8888 surface for a renderer that draws on the CPU; takes ownership of it.
+    static Texture2D* adoptSurface(Renderer& renderer, SDL_Surface* surface,
+                                   const std::string& path);
 
     SDL_Texture* m_texture = nullptr;
+    SDL_Surface* m_surface = nullptr;
     int m_width = 0;
     int m_height = 0;
     std::string m_path;

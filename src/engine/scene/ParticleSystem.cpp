@@ -88,7 +88,7 @@ std::unordered_map<std::string, RefPtr<Texture2D>>& embeddedTextures() {
 Texture2D* textureFromEmbeddedData(const std::string& data, const std::string& key) {
     auto& cache = embeddedTextures();
     auto it = cache.find(key);
-    if (it != cache.end() && it->second->getSDLTexture()) return it->second.get();
+    if (it != cache.end() && it->second->isUsable()) return it->second.get();
     std::vector<unsigned char> bytes = decodeBase64(data);
     if (bytes.size() >= 2 && ((bytes[0] == 0x1f && bytes[1] == 0x8b) || bytes[0] == 0x78))
         bytes = inflateBytes(bytes);

@@ -77,10 +77,10 @@ TEST_F(RendererTest, TexturesOutlivingTheirRendererDrawNothing) {
     {
         auto other = Renderer::createOffscreen(8, 8);
         texture = Texture2D::createWithSurface(*other, surface, "gone");
-        ASSERT_NE(texture->getSDLTexture(), nullptr);
+        ASSERT_TRUE(texture->isUsable());
     }
     SDL_FreeSurface(surface);
-    EXPECT_EQ(texture->getSDLTexture(), nullptr);
+    EXPECT_FALSE(texture->isUsable());
     EXPECT_EQ(texture->getGreyscaleTexture(), texture.get());
     renderer().beginFrame(Color4B::BLACK);
     const Vertex corners[4] = {{{0, 0}, Color4B::WHITE, {0, 1}},
