@@ -236,12 +236,31 @@ Plane planeOf(const float x[3], const float y[3], const float f[3]) {
     return p;
 }
 
+// Texel index for a texture coordinate, clamped to the picture (the cast truncates, which is
+// the floor once below-zero values are clamped away).
+inline int texelOf(float coordinate, int size) {
+    return static_cast<int>(
+        std::clamp(coordinate * static_cast<float>(size), 0.f, static_cast<float>(size - 1)));
+}
+
 // One span of a general triangle.
 template <SDL_BlendMode Blend, bool Textured, int Colours>  // Colours: 0 white, 1 one, 2 each
 void triangleSpan(uint32_t* out, int count, const SDL_Surface* texture, float u, float du, float v,
                   float dv, const Plane* colour, float cx, float cy, const Tint& tint,
                   uint32_t solid) {
     const int w = Textured ? texture->w : 0, h = Textured ? texture->h : 0;
+    if constexpr (Textured && Colours != 2 && Blend == SDL_BLENDMODE_BLEND) {
+        // Texels gathered a stretch at a time, then blended like a row of a rectangle.
+        constexpr int kStretch = 64;
+        uint32_t texels[kStretch];
+        for (int i = 0; i < count; i += kStretch) {
+            const int n = std::min(kStretch, count - i);
+            for (int k = 0; k < n; ++k, u += du, v += dv)
+                texels[k] = rowOf(texture, texelOf(v, h))[texelOf(u, w)];
+            overRun<Colours == 0>(out + i, texels, n, tint);
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i, u += du, v += dv) {
         uint32_t s = solid;
         Tint t = tint;
@@ -254,9 +273,7 @@ void triangleSpan(uint32_t* out, int count, const SDL_Surface* texture, float u,
             if constexpr (!Textured) s = t.a << 24 | t.r << 16 | t.g << 8 | t.b;
         }
         if constexpr (Textured) {
-            const int tx = std::clamp(static_cast<int>(std::floor(u * w)), 0, w - 1);
-            const int ty = std::clamp(static_cast<int>(std::floor(v * h)), 0, h - 1);
-            s = rowOf(texture, ty)[tx];
+            s = rowOf(texture, texelOf(v, h))[texelOf(u, w)];
             if constexpr (Colours != 0) s = tinted(s, t);
         }
         out[i] = put<Blend>(s, out[i]);
