@@ -136,12 +136,14 @@ InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames, int di
     tf::AudioEngine* audio = tf::AudioEngine::getInstance();
     std::optional<tf::Vec2> fingerDown;
     // The tap whose effect has not started yet: its frame and the effect count before it.
-    std::optional<uint64_t> pendingTapFrame;
+    // The frame of the tap whose note is awaited; kNoTap when none is.
+    constexpr uint64_t kNoTap = ~uint64_t(0);
+    uint64_t pendingTapFrame = kNoTap;
     uint64_t effectsBeforeTap = 0;
 
     for (int frame = 0; play.started && frame < maxFrames; ++frame) {
         std::optional<tf::Vec2> press;
-        if (!fingerDown && !pendingTapFrame) {
+        if (!fingerDown && pendingTapFrame == kNoTap) {
             std::optional<JsonValue> screen =
                 JsonValue::parse(tf::app::NodeDumper::dump(*director()->getRunningScene()));
             if (screen) {
@@ -174,14 +176,14 @@ InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames, int di
         if (director()->getRunningScene() == game.get())
             play.activity.push_back(m_activity.count(*game));
 
-        if (pendingTapFrame) {
+        if (pendingTapFrame != kNoTap) {
             if (audio->getEffectsStarted() > effectsBeforeTap) {
-                play.noteDelays.push_back(int(audio->getLastEffectFrame() - *pendingTapFrame));
+                play.noteDelays.push_back(int(audio->getLastEffectFrame() - pendingTapFrame));
                 if (Mix_Playing(-1) == 0) ++play.silentNotes;
-                pendingTapFrame.reset();
-            } else if (director()->getTotalFrames() - *pendingTapFrame >= kNoteWindow) {
+                pendingTapFrame = kNoTap;
+            } else if (director()->getTotalFrames() - pendingTapFrame >= kNoteWindow) {
                 play.noteDelays.push_back(-1);
-                pendingTapFrame.reset();
+                pendingTapFrame = kNoTap;
             }
         }
         if (director()->getRunningScene() != game.get()) {
