@@ -154,26 +154,33 @@ void BM_SpritesDirectGeometry(benchmark::State& state) {
 }
 BENCHMARK(BM_SpritesDirectGeometry)->Unit(benchmark::kMillisecond);
 
-void BM_NodeTreeOverDirectRatio(benchmark::State& state) {
+// Times `first` and `second` alternately, once each per iteration, and reports the time of the
+// first over that of the second as the "ratio" counter.
+template <typename First, typename Second>
+void reportAlternatingRatio(benchmark::State& state, First first, Second second) {
     using Clock = std::chrono::steady_clock;
-    SpriteField scene;
-    DirectBatch batch(scene.sprites);
-    Clock::duration tree{}, direct{};
+    Clock::duration firstTime{}, secondTime{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        drawTree(scene);
+        first();
         const auto t1 = Clock::now();
-        batch.draw(scene);
-        tree += t1 - t0;
-        direct += Clock::now() - t1;
+        second();
+        firstTime += t1 - t0;
+        secondTime += Clock::now() - t1;
     }
     state.counters["ratio"] =
-        direct.count() > 0 ? static_cast<double>(tree.count()) / direct.count() : 0.0;
+        secondTime.count() > 0 ? static_cast<double>(firstTime.count()) / secondTime.count() : 0.0;
+}
+
+void BM_NodeTreeOverDirectRatio(benchmark::State& state) {
+    SpriteField scene;
+    DirectBatch batch(scene.sprites);
+    reportAlternatingRatio(
+        state, [&] { drawTree(scene); }, [&] { batch.draw(scene); });
 }
 BENCHMARK(BM_NodeTreeOverDirectRatio)->Unit(benchmark::kMillisecond);
 
 void BM_CanvasOverSdlRatio(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     SpriteField scene;
     DirectBatch batch(scene.sprites);
     SdlSoftware sdl;
@@ -181,17 +188,8 @@ void BM_CanvasOverSdlRatio(benchmark::State& state) {
         state.SkipWithError("no SDL software renderer");
         return;
     }
-    Clock::duration canvas{}, software{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        batch.draw(scene);
-        const auto t1 = Clock::now();
-        sdl.draw(batch);
-        canvas += t1 - t0;
-        software += Clock::now() - t1;
-    }
-    state.counters["ratio"] =
-        software.count() > 0 ? static_cast<double>(canvas.count()) / software.count() : 0.0;
+    reportAlternatingRatio(
+        state, [&] { batch.draw(scene); }, [&] { sdl.draw(batch); });
 }
 BENCHMARK(BM_CanvasOverSdlRatio)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -185,21 +186,26 @@ void rectRow(uint32_t* out, int count, const uint32_t* src, int64_t u, int64_t d
 using RectRowFunction = void (*)(uint32_t*, int, const uint32_t*, int64_t, int64_t, int, uint32_t,
                                  const Tint&);
 
-template <SDL_BlendMode Blend>
-RectRowFunction rectRowFor(bool textured, bool white) {
-    if (!textured) return rectRow<Blend, false, true>;
-    return white ? rectRow<Blend, true, true> : rectRow<Blend, true, false>;
+// `pick` called with SDL's blend mode as a compile-time constant (anything but none and add
+// blends normally).
+template <typename Pick>
+auto forBlend(SDL_BlendMode blend, Pick pick) {
+    switch (blend) {
+        case SDL_BLENDMODE_NONE:
+            return pick(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_NONE>{});
+        case SDL_BLENDMODE_ADD:
+            return pick(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_ADD>{});
+        default:
+            return pick(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_BLEND>{});
+    }
 }
 
 RectRowFunction rectRowFor(SDL_BlendMode blend, bool textured, bool white) {
-    switch (blend) {
-        case SDL_BLENDMODE_NONE:
-            return rectRowFor<SDL_BLENDMODE_NONE>(textured, white);
-        case SDL_BLENDMODE_ADD:
-            return rectRowFor<SDL_BLENDMODE_ADD>(textured, white);
-        default:
-            return rectRowFor<SDL_BLENDMODE_BLEND>(textured, white);
-    }
+    return forBlend(blend, [&](auto mode) -> RectRowFunction {
+        constexpr SDL_BlendMode Blend = decltype(mode)::value;
+        if (!textured) return rectRow<Blend, false, true>;
+        return white ? rectRow<Blend, true, true> : rectRow<Blend, true, false>;
+    });
 }
 
 // First pixel whose centre is at or right of `edge` (pixels), the rule that makes an upright
@@ -283,30 +289,14 @@ void triangleSpan(uint32_t* out, int count, const SDL_Surface* texture, float u,
 using SpanFunction = void (*)(uint32_t*, int, const SDL_Surface*, float, float, float, float,
                               const Plane*, float, float, const Tint&, uint32_t);
 
-template <SDL_BlendMode Blend>
-SpanFunction spanFor(bool textured, int colours) {
-    if (!textured) {
-        return colours == 2 ? triangleSpan<Blend, false, 2> : triangleSpan<Blend, false, 1>;
-    }
-    switch (colours) {
-        case 0:
-            return triangleSpan<Blend, true, 0>;
-        case 1:
-            return triangleSpan<Blend, true, 1>;
-        default:
-            return triangleSpan<Blend, true, 2>;
-    }
-}
-
 SpanFunction spanFor(SDL_BlendMode blend, bool textured, int colours) {
-    switch (blend) {
-        case SDL_BLENDMODE_NONE:
-            return spanFor<SDL_BLENDMODE_NONE>(textured, colours);
-        case SDL_BLENDMODE_ADD:
-            return spanFor<SDL_BLENDMODE_ADD>(textured, colours);
-        default:
-            return spanFor<SDL_BLENDMODE_BLEND>(textured, colours);
-    }
+    return forBlend(blend, [&](auto mode) -> SpanFunction {
+        constexpr SDL_BlendMode Blend = decltype(mode)::value;
+        if (!textured)
+            return colours == 2 ? triangleSpan<Blend, false, 2> : triangleSpan<Blend, false, 1>;
+        if (colours == 0) return triangleSpan<Blend, true, 0>;
+        return colours == 1 ? triangleSpan<Blend, true, 1> : triangleSpan<Blend, true, 2>;
+    });
 }
 
 bool sameColour(SDL_Color a, SDL_Color b) {
