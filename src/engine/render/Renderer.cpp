@@ -111,12 +111,6 @@ void Renderer::resizeOutput(int widthPixels, int heightPixels) {
         }
         if (m_outputSurface) SDL_FreeSurface(m_outputSurface);
         m_outputSurface = frame;
-    } else if (m_sdlRenderer && (!m_outputTarget || widthPixels != m_outputWidth ||
-                                 heightPixels != m_outputHeight)) {
-        SDL_Texture* target = makeTargetTexture(widthPixels, heightPixels);
-        if (!target) return;
-        if (m_outputTarget) SDL_DestroyTexture(m_outputTarget);
-        m_outputTarget = target;
     }
     const bool resized = widthPixels != m_outputWidth || heightPixels != m_outputHeight;
     if (resized) {
@@ -183,7 +177,7 @@ void Renderer::setTarget(Texture2D* layer) {
     if (m_canvas) {
         m_canvas->setTarget(layer ? layer->m_surface : m_outputSurface);
     } else {
-        SDL_SetRenderTarget(m_sdlRenderer, layer ? layer->m_texture : m_outputTarget);
+        SDL_SetRenderTarget(m_sdlRenderer, layer ? layer->m_texture : nullptr);
     }
     applyClip();
 }
@@ -730,7 +724,7 @@ SDL_Surface* Renderer::readPixels() {
                           surface->pixels, surface->pitch);
         return surface;
     }
-    SDL_SetRenderTarget(m_sdlRenderer, m_outputTarget);
+    SDL_SetRenderTarget(m_sdlRenderer, nullptr);
     int rc = SDL_RenderReadPixels(m_sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
                                   surface->pitch);
     setTarget(currentLayer());

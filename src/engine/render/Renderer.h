@@ -218,7 +218,6 @@ class Renderer {
     std::unique_ptr<SoftwareCanvas> m_canvas;  // offscreen only
     SDL_Surface* m_outputSurface = nullptr;    // offscreen only: the frame itself
     SDL_Surface* m_composeSurface = nullptr;   // offscreen only: drawLayerMasked's picture
-    SDL_Texture* m_outputTarget = nullptr;     // unused offscreen and in a window (SDL draws there)
     SDL_Window* m_window = nullptr;
     int m_outputWidth = 0;
     int m_outputHeight = 0;
