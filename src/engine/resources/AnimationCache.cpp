@@ -41,7 +41,8 @@ void AnimationCache::removeAnimationsOf(const Renderer* renderer) {
     std::erase_if(m_animations, [renderer](const auto& entry) {
         const auto& frames = entry.second->getFrames();
         return std::any_of(frames.begin(), frames.end(), [renderer](const auto& frame) {
-            return frame->getTexture() && frame->getTexture()->getRenderer() == renderer;
+            Texture2D* texture = frame->getLoadedTexture();
+            return texture && texture->getRenderer() == renderer;
         });
     });
 }

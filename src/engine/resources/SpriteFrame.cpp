@@ -19,9 +19,26 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
     return frame;
 }
 
+SpriteFrame* SpriteFrame::createWithSheet(SheetPicture* sheet, const Rect& rect, const Vec2& offset,
+                                          const Size& originalSize) {
+    SpriteFrame* frame = createWithTexture(nullptr, rect, offset, originalSize);
+    frame->m_sheet = sheet;
+    return frame;
+}
+
 SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect) {
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     return texture ? createWithTexture(texture, rect) : nullptr;
+}
+
+Texture2D* SpriteFrame::getTexture() const {
+    if (!m_texture && m_sheet) m_texture = m_sheet->getTexture();
+    return m_texture.get();
+}
+
+Texture2D* SpriteFrame::getLoadedTexture() const {
+    if (!m_texture && m_sheet) m_texture = m_sheet->getLoadedTexture();
+    return m_texture.get();
 }
 
 }  // namespace tf

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/SheetPicture.h"
 
 namespace tf {
 
@@ -19,10 +20,16 @@ class SpriteFrame : public Ref {
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, const Vec2& offset,
                                           const Size& originalSize);
+    // A frame of a sheet whose picture is decoded when a frame of it is first drawn.
+    static SpriteFrame* createWithSheet(SheetPicture* sheet, const Rect& rect, const Vec2& offset,
+                                        const Size& originalSize);
     // The picture through the texture cache; nullptr (logged by the cache) when it does not load.
     static SpriteFrame* create(const std::string& filename, const Rect& rect);
 
-    Texture2D* getTexture() const { return m_texture.get(); }
+    // Loads a sheet's picture on first use; nullptr when that picture does not load.
+    Texture2D* getTexture() const;
+    // The texture if there is one already, without loading a sheet's picture.
+    Texture2D* getLoadedTexture() const;
     const Rect& getRect() const { return m_rect; }
     const Vec2& getOffset() const { return m_offset; }
     const Size& getOriginalSize() const { return m_originalSize; }
@@ -33,7 +40,9 @@ class SpriteFrame : public Ref {
   private:
     SpriteFrame() = default;
 
-    RefPtr<Texture2D> m_texture;
+    // Set from m_sheet on the first getTexture().
+    mutable RefPtr<Texture2D> m_texture;
+    RefPtr<SheetPicture> m_sheet;
     Rect m_rect;
     Vec2 m_offset;
     Size m_originalSize;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/PictureHeader.h"
+#include "engine/resources/SheetPicture.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/resources/Value.h"
 
@@ -81,8 +84,22 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string texturePath = textureName.empty()
                                   ? plist.substr(0, plist.find_last_of('.')) + ".png"
                                   : folderOf(plist) + textureName;
-    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
+    // A PNG that is not in the cache yet is only checked and measured here; it is decoded when
+    // one of its frames is first drawn. Other pictures load now.
+    RefPtr<Texture2D> texture = TextureCache::getInstance()->getTextureForKey(texturePath);
+    RefPtr<SheetPicture> lazy;
+    Size pictureSize;
     if (!texture) {
+        std::optional<Size> pngSize = PictureHeader::pngSize(files->getDataFromFile(texturePath));
+        if (pngSize) {
+            lazy = SheetPicture::create(texturePath);
+            pictureSize = *pngSize;
+        } else {
+            texture = TextureCache::getInstance()->addImage(texturePath);
+        }
+    }
+    if (texture) pictureSize = texture->getContentSize();
+    if (!texture && !lazy) {
         log("sprite sheet \"%s\": picture \"%s\" does not load", plist.c_str(),
             texturePath.c_str());
         return false;
@@ -98,8 +115,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         }
         float r[4], offset[2] = {0.f, 0.f}, source[2];
         if (!parseNumbers(valueAt(entry, "frame").asString(), r, 4) || r[2] < 0.f || r[3] < 0.f ||
-            r[0] < 0.f || r[1] < 0.f || r[0] + r[2] > texture->getPixelsWide() ||
-            r[1] + r[3] > texture->getPixelsHigh()) {
+            r[0] < 0.f || r[1] < 0.f || r[0] + r[2] > pictureSize.width ||
+            r[1] + r[3] > pictureSize.height) {
             log("sprite sheet \"%s\": frame \"%s\" has no valid rectangle", plist.c_str(),
                 name.c_str());
             continue;
@@ -112,9 +129,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
             source[0] = r[2];
             source[1] = r[3];
         }
+        const Rect rect(r[0], r[1], r[2], r[3]);
+        const Vec2 shift(offset[0], offset[1]);
+        const Size original(source[0], source[1]);
         SpriteFrame* frame =
-            SpriteFrame::createWithTexture(texture, Rect(r[0], r[1], r[2], r[3]),
-                                           Vec2(offset[0], offset[1]), Size(source[0], source[1]));
+            lazy ? SpriteFrame::createWithSheet(lazy.get(), rect, shift, original)
+                 : SpriteFrame::createWithTexture(texture.get(), rect, shift, original);
         frame->setName(name);
         m_frames[name] = frame;
         m_reportedMissing.erase(name);
@@ -176,7 +196,8 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 
 void SpriteFrameCache::removeSpriteFramesOf(const Renderer* renderer) {
     auto ofRenderer = [renderer](const SpriteFrame* frame) {
-        return frame->getTexture() && frame->getTexture()->getRenderer() == renderer;
+        Texture2D* texture = frame->getLoadedTexture();
+        return texture && texture->getRenderer() == renderer;
     };
     for (auto sheet = m_sheets.begin(); sheet != m_sheets.end();) {
         auto& names = sheet->second;

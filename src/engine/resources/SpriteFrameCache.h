@@ -25,7 +25,9 @@ class SpriteFrameCache {
 
     // Adds every frame of the sheet; a sheet read before is not read again. False (one log
     // line) when the sheet or its picture cannot be read; malformed or rotated entries are
-    // skipped with a log line each, the others still load.
+    // skipped with a log line each, the others still load. A PNG picture is only checked and
+    // measured here and decoded when a frame of it is first drawn; one damaged inside logs one
+    // line then, and its frames draw nothing.
     bool addSpriteFramesWithFile(const std::string& plist);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
     // Names the frame too, when it has no name yet.

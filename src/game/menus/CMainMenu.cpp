@@ -39,9 +39,12 @@ constexpr float kBobPause = 0.1f;
 CMainMenu::CMainMenu() {
     // Made by the singleton holder rather than by a create(), so it sets itself up here.
     tf::Scene::init();
-    _applyDataFixes();
+    const bool firstAfterLoading = _applyDataFixes();
     setSceneBgColor(kBackground);
     _buildScreen();
+    // The sheets come after the menu's own pictures: the background has a namesake frame in
+    // "blocks.plist", and the menu's first frame should not wait for that whole sheet's picture.
+    if (firstAfterLoading) _loadSheets();
 }
 
 CMainMenu::~CMainMenu() {
@@ -49,7 +52,7 @@ CMainMenu::~CMainMenu() {
     unscheduleAllCallbacks();
 }
 
-void CMainMenu::_applyDataFixes() {
+bool CMainMenu::_applyDataFixes() {
     GameData* data = GameData::getInstance();
     if (data->getGengxin18()) {
         data->setCountNumber(0);
@@ -62,10 +65,15 @@ void CMainMenu::_applyDataFixes() {
         tf::FileUtils* files = tf::FileUtils::getInstance();
         files->addSearchPath("config");
         files->addSearchPath("shootmoon");
-        tf::SpriteFrameCache* frames = tf::SpriteFrameCache::getInstance();
-        frames->addSpriteFramesWithFile("blocks.plist");
-        frames->addSpriteFramesWithFile("platform.plist");
+        return true;
     }
+    return false;
+}
+
+void CMainMenu::_loadSheets() {
+    tf::SpriteFrameCache* frames = tf::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("blocks.plist");
+    frames->addSpriteFramesWithFile("platform.plist");
 }
 
 void CMainMenu::_buildScreen() {

@@ -38,7 +38,9 @@ class CMainMenu : public CSceneEx, public CSingleton<CMainMenu> {
     CMainMenu();
     ~CMainMenu() override;
 
-    void _applyDataFixes();
+    // True the first time after the loading scene: the game's sheets are to be loaded then.
+    bool _applyDataFixes();
+    void _loadSheets();
     void _buildScreen();
     void _addStartButton();
 

@@ -73,4 +73,6 @@ void Loading::loadingCallBack(tf::Texture2D*) {
 
 void Loading::turnToHelloScene() {
     tf::Director::getInstance()->replaceScene(CSingleton<CMainMenu>::getInstance());
+    // The splash shows once a run: its picture goes with this scene instead of staying cached.
+    tf::TextureCache::getInstance()->removeTextureForKey(kSplash);
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/render/RenderFixture.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Sprite.h"
 
 namespace tf {
@@ -87,6 +91,75 @@ TEST_F(SpriteFrameCacheTest, SheetsWithoutFramesOrPictureDoNotLoad) {
     EXPECT_TRUE(frames()->addSpriteFramesWithFile("sheets/tiles.plist"));
     EXPECT_NE(frames()->findSpriteFrame("a.png"), nullptr);
     EXPECT_EQ(Sprite::createWithSpriteFrameName("unknown.png"), nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, ASheetsPictureIsDecodedWhenAFrameOfItIsFirstUsed) {
+    writeSheet(frame("red.png", "{{0,0},{4,4}}") + frame("green.png", "{{4,0},{4,4}}") +
+               frame("outside.png", "{{6,0},{4,4}}"));
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("sheets/tiles.plist"));
+    TextureCache* textures = TextureCache::getInstance();
+    EXPECT_EQ(textures->getTextureForKey("sheets/tiles.png"), nullptr);
+    EXPECT_EQ(frames()->findSpriteFrame("outside.png"), nullptr)
+        << "rectangles are checked against the size in the picture's header";
+    // Dropping the frames of a renderer looks at loaded textures only.
+    frames()->removeSpriteFramesOf(&renderer());
+    EXPECT_EQ(textures->getTextureForKey("sheets/tiles.png"), nullptr);
+
+    SpriteFrame* red = frames()->getSpriteFrameByName("red.png");
+    ASSERT_NE(red, nullptr) << "a sheet not yet drawn belongs to no renderer";
+    Sprite* sprite = Sprite::createWithSpriteFrame(red);
+    ASSERT_NE(sprite->getTexture(), nullptr);
+    EXPECT_EQ(textures->getTextureForKey("sheets/tiles.png"), sprite->getTexture());
+    EXPECT_EQ(frames()->getSpriteFrameByName("green.png")->getTexture(), sprite->getTexture());
+    sprite->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    drawFrame(sprite);
+    EXPECT_EQ(pixelAt(2, 2), kRed);
+
+    frames()->removeSpriteFramesOf(&renderer());
+    EXPECT_EQ(frames()->findSpriteFrame("green.png"), nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, ADamagedSheetPictureLogsOnceAndDrawsNothing) {
+    writeSheet(frame("red.png", "{{0,0},{4,4}}"));
+    const std::string picture = pictures().path() + "/sheets/tiles.png";
+    std::ifstream in(picture, std::ios::binary);
+    const std::string png{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    // Signature and size (33 bytes) and the closing IEND chunk (12) around a ruined body.
+    const std::string ruined =
+        png.substr(0, 33) + std::string(40, '\xff') + png.substr(png.size() - 12);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;  // the header passes: the fault shows when the picture is decoded
+    };
+    const Case cases[] = {
+        {"cut off", png.substr(0, png.size() / 2), false},
+        {"not a picture", "plain text, not a picture at all", false},
+        {"ruined body", ruined, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frames()->removeSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
+        pictures().writeFile("sheets/tiles.png", c.bytes);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(frames()->addSpriteFramesWithFile("sheets/tiles.plist"), c.loads);
+        for (int use = 0; c.loads && use < 2; ++use) {
+            Sprite* sprite = Sprite::createWithSpriteFrameName("red.png");
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(sprite->getTexture(), nullptr);
+            drawFrame(sprite);
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        // The image library may add lines of its own; ours start with the program's name.
+        size_t ours = 0;
+        for (size_t at = log.find("tilefall:"); at != std::string::npos;
+             at = log.find("tilefall:", at + 1))
+            ++ours;
+        if (c.loads) EXPECT_EQ(ours, 1u) << "drawn twice, reported once: " << log;
+        EXPECT_NE(log.find("tiles.png"), std::string::npos) << log;
+    }
 }
 
 TEST_F(SpriteFrameCacheTest, AnimationsAreSharedByName) {

@@ -9,6 +9,7 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -166,7 +167,18 @@ TEST_F(StartUp, ShowsTheSplashThenTheMenuAfterBothLoads) {
     }
 
     ASSERT_TRUE(runUntilMenu());
-    EXPECT_NE(tf::TextureCache::getInstance()->getTextureForKey("bk_bg_3.jpg"), nullptr);
+    tf::TextureCache* textures = tf::TextureCache::getInstance();
+    EXPECT_NE(textures->getTextureForKey("bk_bg_3.jpg"), nullptr);
+    EXPECT_EQ(textures->getTextureForKey("slashscreen.jpg"), nullptr) << "shown once, not kept";
+
+    // The menu loaded the game's sheets, but their big pictures wait for a frame to be drawn.
+    app.stepFrame();
+    ASSERT_NE(tf::SpriteFrameCache::getInstance()->findSpriteFrame("whiteBlock.png"), nullptr);
+    EXPECT_EQ(textures->getTextureForKey("blocks.png"), nullptr);
+    tf::Sprite* tile = tf::Sprite::createWithSpriteFrameName("whiteBlock.png");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_NE(tile->getTexture(), nullptr);
+    EXPECT_EQ(textures->getTextureForKey("blocks.png"), tile->getTexture());
 }
 
 TEST_F(StartUp, ComingBackResumesMusicOnlyWhenItIsEnabled) {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
+namespace tf {
+
+// The picture of a sprite sheet, shared by the sheet's frames and decoded through the texture
+// cache only when one of them is first drawn: a sheet costs its property list until then.
+class SheetPicture : public Ref {
+  public:
+    // `path` as the sheet names it, resolved through FileUtils when the picture is needed.
+    static SheetPicture* create(const std::string& path);
+
+    // The texture, loaded now if needed; nullptr once a load has failed (the texture cache
+    // logged it), without trying again.
+    Texture2D* getTexture();
+    // The texture if it is loaded already, without loading it.
+    Texture2D* getLoadedTexture() const { return m_texture.get(); }
+
+  private:
+    SheetPicture() = default;
+
+    std::string m_path;
+    RefPtr<Texture2D> m_texture;
+    bool m_failed = false;
+};
+
+}  // namespace tf
