@@ -72,7 +72,9 @@ Renderer::~Renderer() {
     for (Texture2D* texture : m_liveTextures) {
         texture->m_texture = nullptr;
         if (texture->m_surface) SDL_FreeSurface(texture->m_surface);
+        if (texture->m_pixelOwner) SDL_FreeSurface(texture->m_pixelOwner);
         texture->m_surface = nullptr;
+        texture->m_pixelOwner = nullptr;
         texture->m_renderer = nullptr;
     }
     if (m_sdlRenderer) SDL_DestroyRenderer(m_sdlRenderer);

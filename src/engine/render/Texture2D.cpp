@@ -44,6 +44,55 @@ Texture2D* Texture2D::createWithSurface(Renderer& renderer, SDL_Surface* surface
     return made;
 }
 
+Texture2D* Texture2D::createTakingSurface(SDL_Surface* surface, const std::string& path) {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (!renderer) {
+        log("texture \"%s\": no renderer to upload it to", path.c_str());
+        if (surface) SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return createTakingSurface(*renderer, surface, path);
+}
+
+Texture2D* Texture2D::createTakingSurface(Renderer& renderer, SDL_Surface* surface,
+                                          const std::string& path) {
+    if (!surface) return nullptr;
+    const Uint32 format = surface->format->format;
+    const bool inPlace = renderer.usesCanvas() && !SDL_HasColorKey(surface) &&
+                         !SDL_MUSTLOCK(surface) &&
+                         (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888);
+    if (!inPlace) {
+        Texture2D* made = createWithSurface(renderer, surface, path);
+        SDL_FreeSurface(surface);
+        return made;
+    }
+    if (format == SDL_PIXELFORMAT_ARGB8888) {
+        Texture2D* made = adoptSurface(renderer, surface, path);
+        made->learnOpacity(surface);
+        return made;
+    }
+    // A, B, G, R to A, R, G, B: red and blue change places in every pixel.
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+        surface->pixels, surface->w, surface->h, 32, surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!view) {
+        Texture2D* made = createWithSurface(renderer, surface, path);
+        SDL_FreeSurface(surface);
+        return made;
+    }
+    for (int y = 0; y < surface->h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                    static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const uint32_t p = row[x];
+            row[x] = (p & 0xff00ff00u) | (p & 0xffu) << 16 | (p >> 16 & 0xffu);
+        }
+    }
+    Texture2D* made = adoptSurface(renderer, view, path);
+    made->m_pixelOwner = surface;
+    made->learnOpacity(view);
+    return made;
+}
+
 void Texture2D::learnOpacity(SDL_Surface* surface) {
     Uint8 alphaMod = 255;
     SDL_GetSurfaceAlphaMod(surface, &alphaMod);
@@ -142,6 +191,7 @@ Texture2D::~Texture2D() {
         if (m_texture) SDL_DestroyTexture(m_texture);
     }
     if (m_surface) SDL_FreeSurface(m_surface);
+    if (m_pixelOwner) SDL_FreeSurface(m_pixelOwner);
 }
 
 Texture2D* Texture2D::getGreyscaleTexture() {

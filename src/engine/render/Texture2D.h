@@ -26,6 +26,12 @@ class Texture2D : public Ref {
     // The same for a given renderer.
     static Texture2D* createWithSurface(Renderer& renderer, SDL_Surface* surface,
                                         const std::string& path);
+    // The same, taking ownership of `surface` (freed here, also on failure). Offscreen a
+    // 32-bit picture becomes the texture where it lies, its bytes reordered in place, so that
+    // a large picture is never held twice.
+    static Texture2D* createTakingSurface(Renderer& renderer, SDL_Surface* surface,
+                                          const std::string& path);
+    static Texture2D* createTakingSurface(SDL_Surface* surface, const std::string& path);
     ~Texture2D() override;
 
     int getPixelsWide() const { return m_width; }
@@ -62,6 +68,8 @@ class Texture2D : public Ref {
 
     SDL_Texture* m_texture = nullptr;
     SDL_Surface* m_surface = nullptr;
+    // Offscreen, when m_surface only views the pixels of a loaded picture: that picture.
+    SDL_Surface* m_pixelOwner = nullptr;
     int m_width = 0;
     int m_height = 0;
     std::string m_path;

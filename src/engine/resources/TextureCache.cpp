@@ -70,9 +70,7 @@ std::string TextureCache::keyFor(const std::string& path) const {
     return FileUtils::getInstance()->fullPathForFilename(path);
 }
 
-Texture2D* TextureCache::insert(const std::string& key, const std::string& name,
-                                SDL_Surface* surface) {
-    Texture2D* texture = Texture2D::createWithSurface(surface, name);
+Texture2D* TextureCache::insert(const std::string& key, Texture2D* texture) {
     if (texture) m_textures[key] = texture;
     return texture;
 }
@@ -90,9 +88,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         log("texture cache: \"%s\" is not a readable picture: %s", path.c_str(), IMG_GetError());
         return nullptr;
     }
-    Texture2D* texture = insert(key, path, surface);
-    SDL_FreeSurface(surface);
-    return texture;
+    return insert(key, Texture2D::createTakingSurface(surface, path));
 }
 
 void TextureCache::addImageAsync(const std::string& path, Callback callback) {
@@ -161,7 +157,8 @@ void TextureCache::finishAsync(const std::string& key, SDL_Surface* surface,
         // A synchronous load got there first.
         texture = cached->second;
     } else if (surface) {
-        texture = insert(key, done.name, surface);
+        // The loader's handle still holds the surface: the texture gets a copy.
+        texture = insert(key, Texture2D::createWithSurface(surface, done.name));
     } else {
         log("texture cache: \"%s\" is not a readable picture: %s", done.name.c_str(),
             error.c_str());

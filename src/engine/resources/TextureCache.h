@@ -70,7 +70,8 @@ class TextureCache {
     TextureCache();
     ~TextureCache();
     std::string keyFor(const std::string& path) const;
-    Texture2D* insert(const std::string& key, const std::string& name, SDL_Surface* surface);
+    // Keeps `texture` (which may be null) under `key` and hands it back.
+    Texture2D* insert(const std::string& key, Texture2D* texture);
     void finishAsync(const std::string& key, SDL_Surface* surface, const std::string& error);
     static void loaderMain(TextureCache* self, std::shared_ptr<Loader> loader,
                            std::shared_ptr<bool> alive);

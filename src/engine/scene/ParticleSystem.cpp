@@ -96,8 +96,7 @@ Texture2D* textureFromEmbeddedData(const std::string& data, const std::string& k
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) return nullptr;
-    Texture2D* texture = Texture2D::createWithSurface(surface, key);
-    SDL_FreeSurface(surface);
+    Texture2D* texture = Texture2D::createTakingSurface(surface, key);
     if (texture) cache[key] = texture;
     return texture;
 }

@@ -71,6 +71,40 @@ TEST_F(RendererTest, UntexturedAdditiveShapesAddWhateverTheirSize) {
     EXPECT_EQ(renderer().getDrawCallCount(), 2);
 }
 
+TEST_F(RendererTest, TakenPicturesKeepTheirColoursWhateverTheirPixelLayout) {
+    // Red, green, blue and half-transparent white in a 2 x 2 picture, in each layout a loader
+    // may hand over: the 32-bit ones become the texture where they lie, the rest are copied.
+    const Color4B colours[4] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255),
+                                Color4B(0, 0, 255, 255), Color4B(255, 255, 255, 128)};
+    for (Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_BGRA32,
+                          SDL_PIXELFORMAT_RGB24}) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, format);
+        ASSERT_NE(surface, nullptr) << SDL_GetPixelFormatName(format);
+        for (int i = 0; i < 4; ++i) {
+            const SDL_Rect texel{i % 2, i / 2, 1, 1};
+            SDL_FillRect(surface, &texel,
+                         SDL_MapRGBA(surface->format, colours[i].r, colours[i].g, colours[i].b,
+                                     colours[i].a));
+        }
+        RefPtr<Texture2D> texture = Texture2D::createTakingSurface(renderer(), surface, "taken");
+        ASSERT_TRUE(texture) << SDL_GetPixelFormatName(format);
+        renderer().beginFrame(Color4B::BLACK);
+        const Vertex corners[4] = {{{0, 0}, Color4B::WHITE, {0, 1}},
+                                   {{64, 0}, Color4B::WHITE, {1, 1}},
+                                   {{0, 64}, Color4B::WHITE, {0, 0}},
+                                   {{64, 64}, Color4B::WHITE, {1, 0}}};
+        renderer().drawQuad(texture, corners);
+        renderer().endFrame();
+        const bool alpha = SDL_ISPIXELFORMAT_ALPHA(format);
+        EXPECT_EQ(pixelAt(16, 48), colours[0]) << SDL_GetPixelFormatName(format);
+        EXPECT_EQ(pixelAt(48, 48), colours[1]) << SDL_GetPixelFormatName(format);
+        EXPECT_EQ(pixelAt(16, 16), colours[2]) << SDL_GetPixelFormatName(format);
+        EXPECT_TRUE(
+            test::near(pixelAt(48, 16), alpha ? Color4B(128, 128, 128, 255) : Color4B::WHITE))
+            << SDL_GetPixelFormatName(format);
+    }
+}
+
 TEST_F(RendererTest, TexturesOutlivingTheirRendererDrawNothing) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
     RefPtr<Texture2D> texture;
