@@ -67,14 +67,21 @@ CMusicManager::CMusicManager() : m_notePlayerClass(CJavaHelper::kSoundNotePlayer
     zokUIButton::setTouchMusic(kButtonClick);
 
     loadMusicList();
+    _chooseFirstSong();
+    // The first song's notes are decoded over the first frames (the splash shows for longer
+    // than that), not before the splash can appear.
+    preloadNotesOverFrames(m_curPlayFileName);
+}
 
+void CMusicManager::_chooseFirstSong() {
     if (m_isRandomPlay) {
-        doRandomMusic();
+        pickRandomSong();
         return;
     }
     m_curPlayIndex = 1;
     const int count = static_cast<int>(m_musicIds.size());
     if (count == 0) return;
+    tf::UserDefault* store = tf::UserDefault::getInstance();
     int index =
         store->getIntegerForKey(kLastIndexKey, static_cast<int>(tf::Random::lrand48() % count));
     if (index < 0 || index >= count) {
@@ -84,7 +91,8 @@ CMusicManager::CMusicManager() : m_notePlayerClass(CJavaHelper::kSoundNotePlayer
         index = static_cast<int>(tf::Random::lrand48() % count);
     }
     store->setIntegerForKey(kLastIndexKey, index);
-    setCurPlayFileName(static_cast<unsigned>(index));
+    m_curPlayFilenameIndex = static_cast<unsigned>(index);
+    m_curPlayFileName = m_musicIds[m_curPlayFilenameIndex];
 }
 
 void CMusicManager::loadMusicList() {

@@ -67,6 +67,8 @@ class CMusicManager {
     // once.
     void preloadNotesOverFrames(const std::string& id);
     void _preloadNextNote(float dt);
+    // The song the game starts with: a random one, or the stored choice.
+    void _chooseFirstSong();
 
     std::map<std::string, tf::ValueMap> m_musicById;
     std::map<std::string, std::vector<std::string>> m_keysById;

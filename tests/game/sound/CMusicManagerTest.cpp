@@ -294,10 +294,15 @@ TEST_F(MusicList, SoundSwitchSilencesNotesAndEffects) {
     EXPECT_EQ(audio->getEffectsStarted(), before + 3);
 }
 
-TEST_F(MusicList, TheCurrentSongsNotesAreDecodedBeforeTheFirstTap) {
+TEST_F(MusicList, TheFirstSongsNotesAreDecodedOverTheFirstFramesBeforeAnyTap) {
     copyGeneratedNotes();
+    tf::Director* director = tf::Director::getInstance();
+    director->setFixedDeltaTime(0.016667f);
     CMusicManager* music = stepsChosen();
     tf::AudioEngine* audio = tf::AudioEngine::getInstance();
+    // Nothing of the song is decoded before the first frame: start-up does not wait for it.
+    EXPECT_FALSE(audio->isEffectLoaded("music/D4.mp3"));
+    for (int frame = 0; frame < 5; ++frame) director->mainLoop();
     // With the files gone, only what was decoded ahead can still play.
     const auto playsFromMemory = [&](const std::string& note) {
         std::filesystem::remove(folder.path() + note);
