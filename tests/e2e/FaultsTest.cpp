@@ -108,12 +108,34 @@ struct ResourceDamage {
     int lines = 1;  // one per fault: a list with two broken entries says so twice
 };
 
+// A song's note dictionary is read when the song is first wanted: the damaged song is made
+// the only one, so that the race plays it.
+void onlyOdeToJoy(const std::string& songPath) {
+    const std::string listPath =
+        (fs::path(songPath).parent_path().parent_path() / "musicList.xml").string();
+    std::string list = readFile(listPath);
+    std::string kept;
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find('\n', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string line = list.substr(start, end - start + 1);
+        if (line.find("<item") == std::string::npos || line.find("ode_to_joy") != std::string::npos)
+            kept += line;
+        start = end + 1;
+    }
+    writeFile(listPath, kept);
+}
+
 const ResourceDamage kResourceDamage[] = {
     {"missing picture", "js_bg_1.png", [](const std::string& p) { fs::remove(p); }},
     {"missing sheet", "blocks.plist", [](const std::string& p) { fs::remove(p); }},
     {"missing sound", "music/newBest.mp3", [](const std::string& p) { fs::remove(p); }},
     {"missing song file", "config/songs/ode_to_joy.plist",
-     [](const std::string& p) { fs::remove(p); }},
+     [](const std::string& p) {
+         onlyOdeToJoy(p);
+         fs::remove(p);
+     }},
     {"song list with broken entries", "config/musicList.xml",
      [](const std::string& p) {
          std::string list = readFile(p);
@@ -126,6 +148,7 @@ const ResourceDamage kResourceDamage[] = {
      2},
     {"note dictionary with broken entries", "config/songs/ode_to_joy.plist",
      [](const std::string& p) {
+         onlyOdeToJoy(p);
          writeFile(p,
                    "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
                    "<key>1</key><string>C4</string><key>x</key><dict/>"

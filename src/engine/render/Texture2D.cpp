@@ -23,14 +23,16 @@ Texture2D* Texture2D::createWithSurface(Renderer& renderer, SDL_Surface* surface
                                         const std::string& path) {
     if (!surface) return nullptr;
     if (renderer.usesCanvas()) {
-        SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* pixels = convertedForCanvas(surface);
         if (!pixels) {
             log("texture \"%s\": cannot convert: %s", path.c_str(), SDL_GetError());
             return nullptr;
         }
-        // A colour key becomes transparent pixels in the copy.
         Texture2D* made = adoptSurface(renderer, pixels, path);
-        made->learnOpacity(pixels);
+        // A picture without alpha is opaque through and through (a colour key became
+        // transparent pixels in the copy, so those are looked at).
+        made->learnOpacity(surface->format->Amask == 0 && !SDL_HasColorKey(surface) ? surface
+                                                                                    : pixels);
         return made;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer.getSDLRenderer(), surface);
@@ -42,6 +44,25 @@ Texture2D* Texture2D::createWithSurface(Renderer& renderer, SDL_Surface* surface
     Texture2D* made = adopt(renderer, texture, surface->w, surface->h, path);
     made->learnOpacity(surface);
     return made;
+}
+
+SDL_Surface* Texture2D::convertedForCanvas(SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_RGB24 || SDL_MUSTLOCK(surface))
+        return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    // Decoded JPEGs: SDL's own conversion from three bytes a pixel is several times slower
+    // than this, which a full-screen picture feels at start-up.
+    SDL_Surface* pixels =
+        SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!pixels) return nullptr;
+    for (int y = 0; y < surface->h; ++y) {
+        const uint8_t* in =
+            static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels->pixels) +
+                                                    static_cast<size_t>(y) * pixels->pitch);
+        for (int x = 0; x < surface->w; ++x, in += 3)
+            out[x] = 0xff000000u | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+    }
+    return pixels;
 }
 
 Texture2D* Texture2D::createTakingSurface(SDL_Surface* surface, const std::string& path) {

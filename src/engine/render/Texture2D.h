@@ -74,6 +74,8 @@ class Texture2D : public Ref {
     int m_height = 0;
     std::string m_path;
     Renderer* m_renderer = nullptr;
+    // An ARGB8888 copy of `surface` for a renderer that draws on the CPU; nullptr on failure.
+    static SDL_Surface* convertedForCanvas(SDL_Surface* surface);
     // Which pixels are fully opaque, one bit each, rows of m_maskWords words; empty when the
     // answer is the same everywhere (m_allOpaque).
     void learnOpacity(SDL_Surface* surface);

@@ -115,24 +115,32 @@ void CMusicManager::loadMusicList() {
             tf::log("%s: a song without id or filename is skipped", kMusicList);
             continue;
         }
-        if (m_musicById.count(*id)) {
+        if (m_songs.count(*id)) {
             tf::log("%s: song %s is listed twice; the first one counts", kMusicList, id->c_str());
             continue;
         }
-        tf::ValueMap dictionary = tf::FileUtils::getInstance()->getValueMapFromFile(*filename);
-        std::vector<std::string> keys = praseKeys(dictionary);
-        std::vector<std::string>& notes = m_notesById[*id];
-        notes.reserve(keys.size());
-        for (const std::string& key : keys) {
-            const auto value = dictionary.find(key);
-            notes.push_back(noteFile(value == dictionary.end() ? nullptr : &value->second));
-        }
-        m_keysById[*id] = std::move(keys);
-        m_musicById[*id] = std::move(dictionary);
-        m_musicIds.push_back(*id);
         const std::string* name = item.getAttribute(chinese ? "chineseName" : "englishName");
-        m_namesById[*id] = name ? *name : std::string();
+        m_songs[*id] = Song{*filename, name ? *name : std::string(), false, {}, {}, {}};
+        m_musicIds.push_back(*id);
     }
+}
+
+const CMusicManager::Song* CMusicManager::_song(const std::string& id) const {
+    const auto found = m_songs.find(id);
+    if (found == m_songs.end()) return nullptr;
+    Song& song = found->second;
+    if (!song.loaded) {
+        song.loaded = true;
+        song.dictionary = tf::FileUtils::getInstance()->getValueMapFromFile(song.file);
+        song.keys = praseKeys(song.dictionary);
+        song.notes.reserve(song.keys.size());
+        for (const std::string& key : song.keys) {
+            const auto value = song.dictionary.find(key);
+            song.notes.push_back(
+                noteFile(value == song.dictionary.end() ? nullptr : &value->second));
+        }
+    }
+    return &song;
 }
 
 std::vector<std::string> CMusicManager::praseKeys(const tf::ValueMap& dictionary) {
@@ -162,24 +170,24 @@ void CMusicManager::preloadNotes(const std::string& id) {
     if (!m_notesToPreload.empty() && tf::Director::hasInstance())
         tf::Director::getInstance()->getScheduler()->unschedule(kPreloadKey, this);
     m_notesToPreload.clear();
-    const auto notes = m_notesById.find(id);
-    if (notes == m_notesById.end()) return;
+    const Song* song = _song(id);
+    if (!song) return;
     tf::AudioEngine* audio = tf::AudioEngine::getInstance();
     // The audio engine keeps what it decoded, so notes shared with songs played before cost
     // nothing here.
-    for (const std::string& note : notes->second) {
+    for (const std::string& note : song->notes) {
         if (!note.empty()) audio->preloadEffect(note);
     }
 }
 
 void CMusicManager::preloadNotesOverFrames(const std::string& id) {
-    const auto notes = m_notesById.find(id);
-    if (!tf::Director::hasInstance() || notes == m_notesById.end()) {
+    const Song* song = _song(id);
+    if (!tf::Director::hasInstance() || !song) {
         preloadNotes(id);
         return;
     }
     m_notesToPreload.clear();
-    for (auto note = notes->second.rbegin(); note != notes->second.rend(); ++note) {
+    for (auto note = song->notes.rbegin(); note != song->notes.rend(); ++note) {
         if (!note->empty()) m_notesToPreload.push_back(*note);
     }
     tf::Director::getInstance()->getScheduler()->schedule(
@@ -203,9 +211,9 @@ void CMusicManager::_preloadNextNote(float) {
 
 int CMusicManager::doPlayMusic(bool advance) {
     if (!m_isEnablePlay) return 0;
-    const auto song = m_musicById.find(m_curPlayFileName);
-    if (song == m_musicById.end()) return 0;
-    const std::vector<std::string>& notes = m_notesById[m_curPlayFileName];
+    const Song* song = _song(m_curPlayFileName);
+    if (!song) return 0;
+    const std::vector<std::string>& notes = song->notes;
     if (m_curPlayIndex < notes.size()) {
         const std::string& note = notes[m_curPlayIndex];
         if (!note.empty()) {
@@ -214,7 +222,7 @@ int CMusicManager::doPlayMusic(bool advance) {
         }
         if (advance) ++m_curPlayIndex;
     }
-    if (m_curPlayIndex >= song->second.size()) {
+    if (m_curPlayIndex >= song->dictionary.size()) {
         if (GameData::getInstance()->getMusicSuiji()) {
             m_curPlayIndex = 1;
         } else {
@@ -235,8 +243,8 @@ void CMusicManager::playEffect(const std::string& name) {
 }
 
 void CMusicManager::doRandomPlayIndex() {
-    const auto song = m_musicById.find(m_curPlayFileName);
-    const int count = song == m_musicById.end() ? 0 : static_cast<int>(song->second.size());
+    const Song* song = _song(m_curPlayFileName);
+    const int count = song ? static_cast<int>(song->dictionary.size()) : 0;
     m_curPlayIndex = count > 0 ? static_cast<unsigned>(tf::Random::random(1, count)) : 1;
 }
 
@@ -279,12 +287,12 @@ void CMusicManager::setIsEnablePlayMusic(bool enable) {
 }
 
 std::string CMusicManager::getDisplayNameByKey(const std::string& id) const {
-    auto found = m_namesById.find(id);
-    return found == m_namesById.end() ? std::string() : found->second;
+    const auto found = m_songs.find(id);
+    return found == m_songs.end() ? std::string() : found->second.name;
 }
 
 const std::vector<std::string>& CMusicManager::getMusicKeys(const std::string& id) const {
     static const std::vector<std::string> kNone;
-    auto found = m_keysById.find(id);
-    return found == m_keysById.end() ? kNone : found->second;
+    const Song* song = _song(id);
+    return song ? song->keys : kNone;
 }

@@ -8,7 +8,8 @@
 
 // The one place that knows the songs: the song list with every song's note dictionary, the
 // current song and the switches that silence notes and effects. Made once, on first use,
-// through CSingleton<CMusicManager>; it reads the song list then. Main thread only.
+// through CSingleton<CMusicManager>; it reads the song list then, and each song's note
+// dictionary when that song is first wanted. Main thread only.
 class CMusicManager {
   public:
     static constexpr unsigned kNoSong = static_cast<unsigned>(-1);
@@ -57,7 +58,21 @@ class CMusicManager {
     static std::vector<std::string> praseKeys(const tf::ValueMap& dictionary);
 
   private:
+    struct Song {
+        std::string file;  // its note dictionary
+        std::string name;  // in the player's language
+        bool loaded = false;
+        tf::ValueMap dictionary;
+        std::vector<std::string> keys;
+        // The note file of each key, in the order of the key list; empty where a step is
+        // silent.
+        std::vector<std::string> notes;
+    };
+
     void loadMusicList();
+    // The song with that id, its note dictionary read now if it was not yet; nullptr for an
+    // unknown id.
+    const Song* _song(const std::string& id) const;
     // Position 1 and a random song current; random play on.
     void pickRandomSong();
     // Decodes the song's notes now, so that no tap waits for a file or a decoder.
@@ -70,12 +85,9 @@ class CMusicManager {
     // The song the game starts with: a random one, or the stored choice.
     void _chooseFirstSong();
 
-    std::map<std::string, tf::ValueMap> m_musicById;
-    std::map<std::string, std::vector<std::string>> m_keysById;
-    // The note file of each key, in the order of the key list; empty where a step is silent.
-    std::map<std::string, std::vector<std::string>> m_notesById;
+    // Songs are read as they are first wanted, also through const accessors.
+    mutable std::map<std::string, Song> m_songs;
     std::vector<std::string> m_musicIds;
-    std::map<std::string, std::string> m_namesById;
     std::string m_curPlayFileName;
     unsigned m_curPlayIndex = 1;
     unsigned m_curPlayFilenameIndex = kNoSong;
