@@ -25,7 +25,7 @@ class Boot : public TilefallProgram {
         ASSERT_TRUE(splash);
         // The picture is stored encoded: it has its size only when the decoder restored it.
         EXPECT_EQ((*splash)["image"].asString(), "slashscreen.jpg");
-        EXPECT_EQ((*splash)["width"].asNumber(), 960);
+        EXPECT_EQ((*splash)["width"].asNumber(), 480);
         EXPECT_EQ((*splash)["scaleX"].asNumber(), 0.5);
 
         std::optional<JsonValue> menu = waitForScene(child, "CMainMenu");

@@ -58,8 +58,6 @@ std::string noteFile(const tf::Value* value) {
 
 CMusicManager::CMusicManager() : m_notePlayerClass(CJavaHelper::kSoundNotePlayer) {
     tf::AudioEngine* audio = tf::AudioEngine::getInstance();
-    for (const char* effect : kPreloadedEffects) audio->preloadEffect(effect);
-
     tf::UserDefault* store = tf::UserDefault::getInstance();
     m_isRandomPlay = store->getBoolForKey(kRandomPlayKey, true);
     m_isEnablePlay = store->getBoolForKey(kEnablePlayKey, true);
@@ -68,9 +66,18 @@ CMusicManager::CMusicManager() : m_notePlayerClass(CJavaHelper::kSoundNotePlayer
 
     loadMusicList();
     _chooseFirstSong();
-    // The first song's notes are decoded over the first frames (the splash shows for longer
-    // than that), not before the splash can appear.
+    // Decoded over the first frames (the splash shows for longer than that), not before the
+    // splash can appear: the effects first, as a button's click may come early, then the first
+    // song's notes.
     preloadNotesOverFrames(m_curPlayFileName);
+    for (const char* effect : kPreloadedEffects) {
+        if (tf::Director::hasInstance()) {
+            m_notesToPreload.push_back(effect);
+        } else {
+            audio->preloadEffect(effect);
+        }
+    }
+    _schedulePreloading();
 }
 
 void CMusicManager::_chooseFirstSong() {
@@ -190,6 +197,11 @@ void CMusicManager::preloadNotesOverFrames(const std::string& id) {
     for (auto note = song->notes.rbegin(); note != song->notes.rend(); ++note) {
         if (!note->empty()) m_notesToPreload.push_back(*note);
     }
+    _schedulePreloading();
+}
+
+void CMusicManager::_schedulePreloading() {
+    if (m_notesToPreload.empty() || !tf::Director::hasInstance()) return;
     tf::Director::getInstance()->getScheduler()->schedule(
         [this](float dt) { _preloadNextNote(dt); }, this, 0.f, kPreloadKey);
 }

@@ -82,6 +82,8 @@ class CMusicManager {
     // once.
     void preloadNotesOverFrames(const std::string& id);
     void _preloadNextNote(float dt);
+    // One of m_notesToPreload a frame from now on, while there are any.
+    void _schedulePreloading();
     // The song the game starts with: a random one, or the stored choice.
     void _chooseFirstSong();
 

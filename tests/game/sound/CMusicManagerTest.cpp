@@ -302,7 +302,8 @@ TEST_F(MusicList, TheFirstSongsNotesAreDecodedOverTheFirstFramesBeforeAnyTap) {
     tf::AudioEngine* audio = tf::AudioEngine::getInstance();
     // Nothing of the song is decoded before the first frame: start-up does not wait for it.
     EXPECT_FALSE(audio->isEffectLoaded("music/D4.mp3"));
-    for (int frame = 0; frame < 5; ++frame) director->mainLoop();
+    // A frame each for the four effects and the notes, well before anyone can reach a game.
+    for (int frame = 0; frame < 30; ++frame) director->mainLoop();
     // With the files gone, only what was decoded ahead can still play.
     const auto playsFromMemory = [&](const std::string& note) {
         std::filesystem::remove(folder.path() + note);
