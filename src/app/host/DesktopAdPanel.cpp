@@ -10,13 +10,8 @@
 namespace tf::app {
 
 DesktopAdPanel* DesktopAdPanel::create() {
-    auto* panel = new DesktopAdPanel();
-    if (!panel->init()) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return tf::createWith(new DesktopAdPanel(),
+                          [](DesktopAdPanel* panel) { return panel->init(); });
 }
 
 bool DesktopAdPanel::init() {

@@ -5,14 +5,10 @@
 namespace tf {
 
 EaseIn* EaseIn::create(ActionInterval* action, float rate) {
-    auto* ease = new EaseIn();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->m_rate = rate;
-    ease->autorelease();
-    return ease;
+    return createWith(new EaseIn(), [&](EaseIn* ease) {
+        ease->m_rate = rate;
+        return ease->initWithAction(action);
+    });
 }
 
 EaseIn* EaseIn::clone() const {

@@ -5,14 +5,10 @@
 namespace tf {
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-    auto* ease = new EaseInOut();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->m_rate = rate;
-    ease->autorelease();
-    return ease;
+    return createWith(new EaseInOut(), [&](EaseInOut* ease) {
+        ease->m_rate = rate;
+        return ease->initWithAction(action);
+    });
 }
 
 EaseInOut* EaseInOut::clone() const {

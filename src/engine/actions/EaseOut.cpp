@@ -5,14 +5,10 @@
 namespace tf {
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-    auto* ease = new EaseOut();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->m_rate = rate;
-    ease->autorelease();
-    return ease;
+    return createWith(new EaseOut(), [&](EaseOut* ease) {
+        ease->m_rate = rate;
+        return ease->initWithAction(action);
+    });
 }
 
 EaseOut* EaseOut::clone() const {

@@ -11,13 +11,8 @@ constexpr float kPi = 3.14159265358979323846f;
 }  // namespace
 
 EaseSineIn* EaseSineIn::create(ActionInterval* action) {
-    auto* ease = new EaseSineIn();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return createWith(new EaseSineIn(),
+                      [&](EaseSineIn* ease) { return ease->initWithAction(action); });
 }
 
 EaseSineIn* EaseSineIn::clone() const {

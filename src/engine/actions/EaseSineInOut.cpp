@@ -9,13 +9,8 @@ constexpr float kPi = 3.14159265358979323846f;
 }  // namespace
 
 EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
-    auto* ease = new EaseSineInOut();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return createWith(new EaseSineInOut(),
+                      [&](EaseSineInOut* ease) { return ease->initWithAction(action); });
 }
 
 EaseSineInOut* EaseSineInOut::clone() const {

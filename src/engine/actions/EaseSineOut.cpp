@@ -11,13 +11,8 @@ constexpr float kPi = 3.14159265358979323846f;
 }  // namespace
 
 EaseSineOut* EaseSineOut::create(ActionInterval* action) {
-    auto* ease = new EaseSineOut();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return createWith(new EaseSineOut(),
+                      [&](EaseSineOut* ease) { return ease->initWithAction(action); });
 }
 
 EaseSineOut* EaseSineOut::clone() const {

@@ -23,4 +23,16 @@ class Ref {
     unsigned m_referenceCount = 1;
 };
 
+// Two-phase creation: `made` (just made with new) comes back auto-released when `init(made)`
+// accepts it; when not, it is released (which deletes it) and nullptr comes back.
+template <class T, class Init>
+T* createWith(T* made, Init&& init) {
+    if (!init(made)) {
+        made->release();
+        return nullptr;
+    }
+    made->autorelease();
+    return made;
+}
+
 }  // namespace tf

@@ -110,13 +110,8 @@ BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile) {
 
 BMFontConfiguration* BMFontConfiguration::createWithString(std::string_view data,
                                                            const std::string& name) {
-    auto* font = new BMFontConfiguration();
-    if (!font->parse(data, name)) {
-        delete font;
-        return nullptr;
-    }
-    font->autorelease();
-    return font;
+    return createWith(new BMFontConfiguration(),
+                      [&](BMFontConfiguration* font) { return font->parse(data, name); });
 }
 
 void BMFontConfiguration::purgeCache() {

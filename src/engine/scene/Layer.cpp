@@ -5,13 +5,7 @@
 namespace tf {
 
 Layer* Layer::create() {
-    Layer* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createWith(new Layer(), [](Layer* layer) { return layer->init(); });
 }
 
 bool Layer::init() {

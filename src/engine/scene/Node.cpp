@@ -40,13 +40,7 @@ void forEachChild(const std::vector<Node*>& children, F&& f) {
 }  // namespace
 
 Node* Node::create() {
-    Node* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return createWith(new Node(), [](Node* node) { return node->init(); });
 }
 
 Node::Node() = default;

@@ -136,24 +136,16 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     }
     size_t slash = plistFile.find_last_of('/');
     std::string folder = slash == std::string::npos ? "" : plistFile.substr(0, slash + 1);
-    auto* system = new ParticleSystem();
-    if (!system->initWithDictionary(dictionary, folder, plistFile)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return createWith(new ParticleSystem(), [&](ParticleSystem* system) {
+        return system->initWithDictionary(dictionary, folder, plistFile);
+    });
 }
 
 ParticleSystem* ParticleSystem::createWithDictionary(const ValueMap& dictionary,
                                                      const std::string& folder) {
-    auto* system = new ParticleSystem();
-    if (!system->initWithDictionary(dictionary, folder, folder + "(dictionary)")) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return createWith(new ParticleSystem(), [&](ParticleSystem* system) {
+        return system->initWithDictionary(dictionary, folder, folder + "(dictionary)");
+    });
 }
 
 ParticleSystem::~ParticleSystem() = default;

@@ -5,13 +5,7 @@
 namespace tf {
 
 Scene* Scene::create() {
-    Scene* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return createWith(new Scene(), [](Scene* scene) { return scene->init(); });
 }
 
 bool Scene::init() {

@@ -21,13 +21,9 @@ ControlButton* ControlButton::create(Scale9Sprite* background) {
 }
 
 ControlButton* ControlButton::create(Node* title, Scale9Sprite* background) {
-    auto* button = new ControlButton();
-    if (!button->initWithTitleAndBackground(title, background)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return createWith(new ControlButton(), [&](ControlButton* button) {
+        return button->initWithTitleAndBackground(title, background);
+    });
 }
 
 bool ControlButton::initWithTitleAndBackground(Node* title, Scale9Sprite* background) {

@@ -41,13 +41,9 @@ Vec2 filterDirection(const Vec2& v, ScrollView::Direction direction) {
 }  // namespace
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
-    auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return createWith(new ScrollView(), [&](ScrollView* view) {
+        return view->initWithViewSize(viewSize, container);
+    });
 }
 
 ScrollView::ScrollView() = default;

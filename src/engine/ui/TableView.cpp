@@ -10,13 +10,9 @@ namespace tf {
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize,
                              Node* container) {
-    auto* table = new TableView();
-    if (!table->initWithDataSource(dataSource, viewSize, container)) {
-        delete table;
-        return nullptr;
-    }
-    table->autorelease();
-    return table;
+    return createWith(new TableView(), [&](TableView* table) {
+        return table->initWithDataSource(dataSource, viewSize, container);
+    });
 }
 
 bool TableView::initWithDataSource(TableViewDataSource* dataSource, const Size& viewSize,

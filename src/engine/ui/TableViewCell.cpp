@@ -3,13 +3,7 @@
 namespace tf {
 
 TableViewCell* TableViewCell::create() {
-    auto* cell = new TableViewCell();
-    if (!cell->init()) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return createWith(new TableViewCell(), [](TableViewCell* cell) { return cell->init(); });
 }
 
 }  // namespace tf

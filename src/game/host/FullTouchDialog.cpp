@@ -12,13 +12,8 @@ const char* const kTickKey = "FullTouchDialog.tick";
 }  // namespace
 
 FullTouchDialog* FullTouchDialog::create() {
-    auto* dialog = new FullTouchDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return tf::createWith(new FullTouchDialog(),
+                          [](FullTouchDialog* dialog) { return dialog->init(); });
 }
 
 bool FullTouchDialog::init() {

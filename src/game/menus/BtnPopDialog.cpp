@@ -20,13 +20,8 @@ constexpr const char* kPlacements[] = {"left", "mid", "right"};
 
 BtnPopDialog* BtnPopDialog::create(CModeSel_New* owner, int t1, int t2, int t3, int t4, int t5,
                                    int t6) {
-    auto* dialog = new BtnPopDialog(owner, {t1, t2, t3, t4, t5, t6});
-    if (!owner || !dialog->init()) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return tf::createWith(new BtnPopDialog(owner, {t1, t2, t3, t4, t5, t6}),
+                          [&](BtnPopDialog* dialog) { return owner && dialog->init(); });
 }
 
 BtnPopDialog::~BtnPopDialog() = default;

@@ -42,13 +42,8 @@ CGameDataMgr* dataMgr() {
 }  // namespace
 
 CColorSelectView* CColorSelectView::create() {
-    auto* view = new CColorSelectView();
-    if (!view->initView()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return tf::createWith(new CColorSelectView(),
+                          [](CColorSelectView* view) { return view->initView(); });
 }
 
 CColorSelectView::~CColorSelectView() {

@@ -167,13 +167,7 @@ tf::Vec2 onScreen(const tf::Node* node) {
 }  // namespace
 
 CModeSel_New* CModeSel_New::create() {
-    auto* scene = new CModeSel_New();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return tf::createWith(new CModeSel_New(), [](CModeSel_New* scene) { return scene->init(); });
 }
 
 CModeSel_New::~CModeSel_New() = default;

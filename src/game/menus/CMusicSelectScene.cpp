@@ -45,13 +45,8 @@ CMusicManager* music() {
 }  // namespace
 
 CMusicSelectScene* CMusicSelectScene::create() {
-    auto* panel = new CMusicSelectScene();
-    if (!panel->init()) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return tf::createWith(new CMusicSelectScene(),
+                          [](CMusicSelectScene* panel) { return panel->init(); });
 }
 
 std::string CMusicSelectScene::rowPicture(int row) {

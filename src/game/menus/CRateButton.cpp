@@ -27,13 +27,9 @@ void CRateButton::onAppRun() {
 }
 
 CRateButton* CRateButton::create(const std::string& buttonImage, const std::string& blinkImage) {
-    auto* button = new CRateButton();
-    if (!button->initButton(buttonImage, blinkImage)) {
-        button->release();
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return tf::createWith(new CRateButton(), [&](CRateButton* button) {
+        return button->initButton(buttonImage, blinkImage);
+    });
 }
 
 bool CRateButton::initButton(const std::string& buttonImage, const std::string& blinkImage) {

@@ -17,13 +17,7 @@
 using namespace tf;
 
 CRateDialog* CRateDialog::create() {
-    auto* dialog = new CRateDialog();
-    if (!dialog->init()) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return tf::createWith(new CRateDialog(), [](CRateDialog* dialog) { return dialog->init(); });
 }
 
 bool CRateDialog::init() {

@@ -39,13 +39,7 @@ CMusicManager* music() {
 }  // namespace
 
 CSettingView* CSettingView::create() {
-    auto* view = new CSettingView();
-    if (!view->initView()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return tf::createWith(new CSettingView(), [](CSettingView* view) { return view->initView(); });
 }
 
 std::string CSettingView::versionText(const std::string& localized, const std::string& version) {

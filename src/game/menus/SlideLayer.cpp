@@ -5,13 +5,8 @@
 #include "game/menus/CModeSel_New.h"
 
 SlideLayer* SlideLayer::create(CModeSel_New* owner) {
-    auto* layer = new SlideLayer(owner);
-    if (!owner || !layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return tf::createWith(new SlideLayer(owner),
+                          [&](SlideLayer* layer) { return owner && layer->init(); });
 }
 
 SlideLayer::~SlideLayer() = default;

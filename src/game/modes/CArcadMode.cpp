@@ -48,13 +48,7 @@ CArcadMode::SpeedLevel CArcadMode::speedLevel(const std::string& levelText) {
 }
 
 CArcadMode* CArcadMode::create() {
-    auto* scene = new CArcadMode();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return tf::createWith(new CArcadMode(), [](CArcadMode* scene) { return scene->init(); });
 }
 
 CModeTable::Row CArcadMode::modeRow() {

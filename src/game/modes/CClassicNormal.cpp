@@ -31,13 +31,8 @@ const tf::Color3B kFinishBlue{23, 163, 248};
 }  // namespace
 
 CClassicNormal* CClassicNormal::create() {
-    auto* scene = new CClassicNormal();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return tf::createWith(new CClassicNormal(),
+                          [](CClassicNormal* scene) { return scene->init(); });
 }
 
 CModeTable::Row CClassicNormal::modeRow() {

@@ -47,13 +47,7 @@ tf::Label* makeLabel(const tf::Color3B& colour, float size) {
 }  // namespace
 
 CGameBaseMode* CGameBaseMode::create() {
-    auto* scene = new CGameBaseMode();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return tf::createWith(new CGameBaseMode(), [](CGameBaseMode* scene) { return scene->init(); });
 }
 
 CGameBaseMode::~CGameBaseMode() = default;

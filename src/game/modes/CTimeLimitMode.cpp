@@ -36,13 +36,8 @@ constexpr float kTimeOutShown = 3.f;
 }  // namespace
 
 CTimeLimitMode* CTimeLimitMode::create() {
-    auto* scene = new CTimeLimitMode();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return tf::createWith(new CTimeLimitMode(),
+                          [](CTimeLimitMode* scene) { return scene->init(); });
 }
 
 CModeTable::Row CTimeLimitMode::modeRow() {

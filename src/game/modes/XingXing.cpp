@@ -7,13 +7,7 @@
 #include "game/ui/Tools.h"
 
 XingXing* XingXing::create() {
-    auto* layer = new XingXing();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return tf::createWith(new XingXing(), [](XingXing* layer) { return layer->init(); });
 }
 
 tf::Scene* XingXing::createScene() {

@@ -88,13 +88,8 @@ CMusicManager* music() {
 }  // namespace
 
 CGameFinishedScene* CGameFinishedScene::create() {
-    auto* scene = new CGameFinishedScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return tf::createWith(new CGameFinishedScene(),
+                          [](CGameFinishedScene* scene) { return scene->init(); });
 }
 
 bool CGameFinishedScene::init() {

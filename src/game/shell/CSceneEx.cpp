@@ -15,13 +15,7 @@ constexpr int kBgColorZOrder = -2;
 }  // namespace
 
 CSceneEx* CSceneEx::create() {
-    auto* scene = new CSceneEx();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return tf::createWith(new CSceneEx(), [](CSceneEx* scene) { return scene->init(); });
 }
 
 CSceneEx::CSceneEx() {

@@ -29,13 +29,7 @@ tf::Scene* Loading::createScene() {
 }
 
 Loading* Loading::create() {
-    auto* layer = new Loading();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return tf::createWith(new Loading(), [](Loading* layer) { return layer->init(); });
 }
 
 bool Loading::init() {

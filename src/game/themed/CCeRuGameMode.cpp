@@ -49,13 +49,7 @@ void paintAll(CColorRow* column, const std::string& image) {
 }  // namespace
 
 CCeRuGameMode* CCeRuGameMode::create() {
-    auto* scene = new CCeRuGameMode();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return tf::createWith(new CCeRuGameMode(), [](CCeRuGameMode* scene) { return scene->init(); });
 }
 
 CModeTable::Row CCeRuGameMode::modeRow() {

@@ -20,13 +20,9 @@ constexpr int kStartRowTiles = 4;
 }  // namespace
 
 CColorMoveView* CColorMoveView::create(int width, int height, int tilesPerRow, int visibleRows) {
-    auto* board = new CColorMoveView();
-    if (!board->init(width, height, tilesPerRow, visibleRows)) {
-        delete board;
-        return nullptr;
-    }
-    board->autorelease();
-    return board;
+    return tf::createWith(new CColorMoveView(), [&](CColorMoveView* board) {
+        return board->init(width, height, tilesPerRow, visibleRows);
+    });
 }
 
 CColorMoveView::~CColorMoveView() = default;

@@ -39,13 +39,9 @@ bool colourTileMode() {
 }  // namespace
 
 CColorRow* CColorRow::create(float width, float height, int count, int direction) {
-    auto* row = new CColorRow();
-    if (!row->init(width, height, count, direction)) {
-        delete row;
-        return nullptr;
-    }
-    row->autorelease();
-    return row;
+    return tf::createWith(new CColorRow(), [&](CColorRow* row) {
+        return row->init(width, height, count, direction);
+    });
 }
 
 CColorRow::~CColorRow() = default;

@@ -7,13 +7,9 @@ using namespace tf;
 
 CPagePoint* CPagePoint::create(const std::string& selectedImage, const std::string& normalImage,
                                int count, int selectedIndex) {
-    auto* points = new CPagePoint();
-    if (!points->initPoints(selectedImage, normalImage, count, selectedIndex)) {
-        points->release();
-        return nullptr;
-    }
-    points->autorelease();
-    return points;
+    return tf::createWith(new CPagePoint(), [&](CPagePoint* points) {
+        return points->initPoints(selectedImage, normalImage, count, selectedIndex);
+    });
 }
 
 bool CPagePoint::initPoints(const std::string& selectedImage, const std::string& normalImage,

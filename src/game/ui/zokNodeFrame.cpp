@@ -7,13 +7,9 @@ using namespace tf;
 
 zokNodeFrame* zokNodeFrame::create(const Size& size, const std::string& backgroundImage,
                                    const std::string& overlayImage) {
-    auto* frame = new zokNodeFrame();
-    if (!frame->initFrame(size, backgroundImage, overlayImage)) {
-        frame->release();
-        return nullptr;
-    }
-    frame->autorelease();
-    return frame;
+    return tf::createWith(new zokNodeFrame(), [&](zokNodeFrame* frame) {
+        return frame->initFrame(size, backgroundImage, overlayImage);
+    });
 }
 
 bool zokNodeFrame::initFrame(const Size& size, const std::string& backgroundImage,

@@ -13,13 +13,7 @@
 using namespace tf;
 
 zokUIDialog* zokUIDialog::create() {
-    auto* dialog = new zokUIDialog();
-    if (!dialog->init()) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return tf::createWith(new zokUIDialog(), [](zokUIDialog* dialog) { return dialog->init(); });
 }
 
 zokUIDialog::~zokUIDialog() = default;

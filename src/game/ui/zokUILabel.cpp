@@ -11,13 +11,9 @@ zokUILabel* zokUILabel::create(const std::string& image, int charWidth, int char
 }
 
 zokUILabel* zokUILabel::create(SpriteFrame* frame, int charWidth, int charHeight, int firstChar) {
-    auto* label = new zokUILabel();
-    if (!label->init() || !label->initLabel(frame, charWidth, charHeight, firstChar)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return tf::createWith(new zokUILabel(), [&](zokUILabel* label) {
+        return label->init() && label->initLabel(frame, charWidth, charHeight, firstChar);
+    });
 }
 
 bool zokUILabel::initLabel(SpriteFrame* frame, int charWidth, int charHeight, int firstChar) {

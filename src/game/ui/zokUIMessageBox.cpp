@@ -38,12 +38,10 @@ zokUIMessageBox* zokUIMessageBox::createWithTwoButtons(const std::string& image,
 
 zokUIMessageBox* zokUIMessageBox::createWithButtons(const std::string& image, int width, int height,
                                                     bool two) {
-    auto* box = new zokUIMessageBox();
-    if (!box->initBox(image, width, height)) {
-        box->release();
-        return nullptr;
-    }
-    box->autorelease();
+    auto* box = tf::createWith(new zokUIMessageBox(), [&](zokUIMessageBox* b) {
+        return b->initBox(image, width, height);
+    });
+    if (!box) return nullptr;
     auto makeButton = [box](const std::array<std::string, 4>& images, bool left) {
         zokUIButton* button = zokUIButton::create(images[kNormal], images[kPressed],
                                                   images[kNormalTitle], images[kPressedTitle]);

@@ -25,12 +25,9 @@ ProgressTimer* timerOf(const std::string& image) {
 
 zokUIProgressBar* zokUIProgressBar::create(const std::string& progressImage,
                                            const std::string& backgroundImage) {
-    auto* bar = new zokUIProgressBar();
-    if (!bar->init()) {
-        bar->release();
-        return nullptr;
-    }
-    bar->autorelease();
+    auto* bar =
+        tf::createWith(new zokUIProgressBar(), [](zokUIProgressBar* b) { return b->init(); });
+    if (!bar) return nullptr;
     bar->setProgressBg(backgroundImage);
     bar->setProgress(progressImage);
     bar->setProgressType(ProgressTimer::Type::BAR);

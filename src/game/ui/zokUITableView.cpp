@@ -5,13 +5,9 @@
 using namespace tf;
 
 zokUITableView* zokUITableView::create(const Size& viewSize, const Size& cellSize, bool vertical) {
-    auto* table = new zokUITableView();
-    if (!table->initTable(viewSize, cellSize, vertical)) {
-        table->release();
-        return nullptr;
-    }
-    table->autorelease();
-    return table;
+    return tf::createWith(new zokUITableView(), [&](zokUITableView* table) {
+        return table->initTable(viewSize, cellSize, vertical);
+    });
 }
 
 zokUITableView::~zokUITableView() {
