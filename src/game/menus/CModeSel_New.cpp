@@ -7,7 +7,7 @@
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
-#include "engine/actions/EaseOut.h"
+#include "engine/actions/EaseRate.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/audio/AudioEngine.h"

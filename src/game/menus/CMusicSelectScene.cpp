@@ -5,7 +5,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/DelayTime.h"
-#include "engine/actions/EaseIn.h"
+#include "engine/actions/EaseRate.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"

@@ -1,7 +1,7 @@
 #include "game/menus/CSettingView.h"
 
 #include "engine/actions/CallFuncN.h"
-#include "engine/actions/EaseIn.h"
+#include "engine/actions/EaseRate.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
