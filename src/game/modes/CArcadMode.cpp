@@ -52,19 +52,11 @@ CArcadMode* CArcadMode::create() {
 }
 
 CModeTable::Row CArcadMode::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "Arcade";
-    row.subModes = static_cast<int>(std::size(kLevels));
-    row.start = [](int sub) -> tf::Scene* {
-        if (sub < 0 || sub >= static_cast<int>(std::size(kLevels))) return nullptr;
-        CArcadMode* scene = create();
-        if (!scene) return nullptr;
-        scene->m_levelText = kLevels[sub];
-        scene->setIsReserve(false);
-        return scene;
-    };
-    return row;
+    return CModeTable::listedRow<CArcadMode>(kMode, "Arcade", kLevels,
+                                             [](CArcadMode* scene, const char* level) {
+                                                 scene->m_levelText = level;
+                                                 scene->setIsReserve(false);
+                                             });
 }
 
 CModeTable::Row CArcadMode::reverseModeRow() {

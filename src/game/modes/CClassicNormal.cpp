@@ -36,19 +36,11 @@ CClassicNormal* CClassicNormal::create() {
 }
 
 CModeTable::Row CClassicNormal::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "Classic";
-    row.subModes = static_cast<int>(std::size(kRowChoices));
-    row.start = [](int sub) -> tf::Scene* {
-        if (sub < 0 || sub >= static_cast<int>(std::size(kRowChoices))) return nullptr;
-        CClassicNormal* scene = create();
-        if (!scene) return nullptr;
-        scene->m_targetRows = kRowChoices[sub];
-        scene->m_startSpeed = kStartSpeed;
-        return scene;
-    };
-    return row;
+    return CModeTable::listedRow<CClassicNormal>(kMode, "Classic", kRowChoices,
+                                                 [](CClassicNormal* scene, int rows) {
+                                                     scene->m_targetRows = rows;
+                                                     scene->m_startSpeed = kStartSpeed;
+                                                 });
 }
 
 int CClassicNormal::subModeOf(const std::string& rows) {

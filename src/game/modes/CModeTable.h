@@ -35,6 +35,24 @@ class CModeTable {
         bool plainEventFirst = false;
     };
 
+    // The row of a mode whose sub-modes are the entries of `choices` (an array that lives as
+    // long as the program): sub-mode n starts `T::create()` and hands it `choices[n]` through
+    // `setUp(scene, choice)`; a sub-mode outside them starts nothing.
+    template <class T, class Choice, size_t N, class SetUp>
+    static Row listedRow(int mode, std::string event, const Choice (&choices)[N], SetUp setUp) {
+        Row row;
+        row.mode = mode;
+        row.event = std::move(event);
+        row.subModes = static_cast<int>(N);
+        row.start = [&choices, setUp](int sub) -> tf::Scene* {
+            if (sub < 0 || sub >= static_cast<int>(N)) return nullptr;
+            T* scene = T::create();
+            if (scene) setUp(scene, choices[sub]);
+            return scene;
+        };
+        return row;
+    }
+
     // Puts in (or replaces) the row of `row.mode`.
     void add(Row row);
     void remove(int mode);

@@ -41,20 +41,12 @@ CTimeLimitMode* CTimeLimitMode::create() {
 }
 
 CModeTable::Row CTimeLimitMode::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "Zen";
-    row.subModes = static_cast<int>(std::size(kLimits));
-    row.start = [](int sub) -> tf::Scene* {
-        if (sub < 0 || sub >= static_cast<int>(std::size(kLimits))) return nullptr;
-        CTimeLimitMode* scene = create();
-        if (!scene) return nullptr;
-        scene->m_startSpeed = kStartSpeed;
-        scene->m_timeLimit = static_cast<float>(kLimits[sub]);
-        scene->m_limitText = std::to_string(kLimits[sub]);
-        return scene;
-    };
-    return row;
+    return CModeTable::listedRow<CTimeLimitMode>(
+        kMode, "Zen", kLimits, [](CTimeLimitMode* scene, int seconds) {
+            scene->m_startSpeed = kStartSpeed;
+            scene->m_timeLimit = static_cast<float>(seconds);
+            scene->m_limitText = std::to_string(seconds);
+        });
 }
 
 std::string CTimeLimitMode::countdownText(float seconds, bool jitter) {
