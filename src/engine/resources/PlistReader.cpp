@@ -9,19 +9,11 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextNumbers.h"
 
 namespace tf {
 
 namespace {
-
-std::string_view trimmed(const char* text) {
-    std::string_view view = text ? text : "";
-    const char* space = " \t\r\n";
-    const size_t first = view.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    const size_t last = view.find_last_not_of(space);
-    return view.substr(first, last - first + 1);
-}
 
 // Integers that fit 32 bits keep their bit pattern (editors write collision masks such as
 // 4294967295); anything wider can only be kept approximately, as a real.
@@ -72,11 +64,13 @@ class Parser {
             return true;
         }
         if (std::strcmp(tag, "integer") == 0) {
-            if (!parseInteger(trimmed(node->GetText()), out)) return fail("bad integer", node);
+            if (!parseInteger(trimmed(node->GetText() ? node->GetText() : ""), out))
+                return fail("bad integer", node);
             return true;
         }
         if (std::strcmp(tag, "real") == 0) {
-            if (!parseReal(trimmed(node->GetText()), out)) return fail("bad real", node);
+            if (!parseReal(trimmed(node->GetText() ? node->GetText() : ""), out))
+                return fail("bad real", node);
             return true;
         }
         if (std::strcmp(tag, "true") == 0) {

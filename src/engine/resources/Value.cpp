@@ -5,25 +5,11 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/core/TextNumbers.h"
+
 namespace tf {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    const char* space = " \t\r\n";
-    const size_t first = text.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(space);
-    return text.substr(first, last - first + 1);
-}
-
-// The leading number of a text ("12", "-3.5e2", "7 apples"); nothing when it starts with none.
-bool leadingNumber(std::string_view text, double& out) {
-    text = trimmed(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end != text.data();
-}
 
 int saturatedInt(double v) {
     if (std::isnan(v)) return 0;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextNumbers.h"
 #include "engine/resources/FileUtils.h"
 
 namespace tf {
@@ -22,22 +23,6 @@ namespace {
 UserDefault* g_instance = nullptr;
 
 constexpr const char* kFileName = "store.sqlite";
-
-std::string_view trimmed(std::string_view text) {
-    const char* space = " \t\r\n";
-    const size_t first = text.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(space);
-    return text.substr(first, last - first + 1);
-}
-
-// A text that is a number and nothing else.
-bool textNumber(std::string_view text, double& out) {
-    text = trimmed(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size() && !text.empty();
-}
 
 bool fileExists(const std::string& path) {
     struct stat info {};
@@ -304,7 +289,7 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const
     if (text == "true" || text == "yes") return true;
     if (text == "false" || text == "no") return false;
     double number = 0;
-    return textNumber(text, number) ? number != 0.0 : defaultValue;
+    return wholeNumber(text, number) ? number != 0.0 : defaultValue;
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
@@ -315,7 +300,7 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) cons
         number = static_cast<double>(*integer);
     } else if (const auto* real = std::get_if<double>(entry)) {
         number = *real;
-    } else if (!textNumber(std::get<std::string>(*entry), number)) {
+    } else if (!wholeNumber(std::get<std::string>(*entry), number)) {
         return defaultValue;
     }
     if (std::isnan(number)) return defaultValue;
@@ -336,7 +321,7 @@ double UserDefault::getDoubleForKey(const std::string& key, double defaultValue)
     if (const auto* integer = std::get_if<int64_t>(entry)) return static_cast<double>(*integer);
     if (const auto* real = std::get_if<double>(entry)) return *real;
     double number = 0;
-    return textNumber(std::get<std::string>(*entry), number) ? number : defaultValue;
+    return wholeNumber(std::get<std::string>(*entry), number) ? number : defaultValue;
 }
 
 std::string UserDefault::getStringForKey(const std::string& key,
