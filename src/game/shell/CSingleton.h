@@ -13,6 +13,9 @@ class CSingleton {
         return s_instance;
     }
 
+    // True once the instance has been made (getInstance() would make it).
+    static bool exists() { return s_instance != nullptr; }
+
   protected:
     CSingleton() = default;
     ~CSingleton() = default;
