@@ -80,6 +80,11 @@ CMusicManager::CMusicManager() : m_notePlayerClass(CJavaHelper::kSoundNotePlayer
     _schedulePreloading();
 }
 
+CMusicManager::~CMusicManager() {
+    if (tf::Director::hasInstance())
+        tf::Director::getInstance()->getScheduler()->unschedule(kPreloadKey, this);
+}
+
 void CMusicManager::_chooseFirstSong() {
     if (m_isRandomPlay) {
         pickRandomSong();

@@ -15,6 +15,10 @@ class CMusicManager {
     static constexpr unsigned kNoSong = static_cast<unsigned>(-1);
 
     CMusicManager();
+    // Stops decoding notes over frames: the scheduler must not call a manager that is gone.
+    ~CMusicManager();
+    CMusicManager(const CMusicManager&) = delete;
+    CMusicManager& operator=(const CMusicManager&) = delete;
 
     // Plays the note at the current position of the current song through the host's note
     // player and, when `advance`, moves on; at the end of the song the same song starts over

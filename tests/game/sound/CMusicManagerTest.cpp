@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/storage/UserDefault.h"
@@ -96,6 +97,7 @@ class MusicList : public ::testing::Test {
         m_manager = std::make_unique<CMusicManager>();
         return m_manager.get();
     }
+    void dropManager() { m_manager.reset(); }
 
     // Generated notes in the scratch folder, where a test may remove them.
     void copyGeneratedNotes() {
@@ -316,6 +318,16 @@ TEST_F(MusicList, TheFirstSongsNotesAreDecodedOverTheFirstFramesBeforeAnyTap) {
     copyGeneratedNotes();
     music->setCurPlayFileName(1u);
     EXPECT_TRUE(playsFromMemory("music/F4.mp3"));
+}
+
+TEST_F(MusicList, AManagerThatGoesAwayLeavesNoDecodingBehind) {
+    copyGeneratedNotes();
+    tf::Director* director = tf::Director::getInstance();
+    CMusicManager* music = stepsChosen();
+    ASSERT_TRUE(director->getScheduler()->isScheduled("CMusicManager::preloadNotes", music));
+    dropManager();
+    EXPECT_FALSE(director->getScheduler()->isScheduled("CMusicManager::preloadNotes", music));
+    director->mainLoop();  // under the sanitizers, a call into the gone manager would stop here
 }
 
 TEST_F(MusicList, ASongThatFollowsInTheMiddleOfAGameIsDecodedOverTheNextFrames) {
