@@ -143,9 +143,10 @@ class Renderer {
     // Hears every batch as it goes to the drawing device (benchmarks record frames with it);
     // an empty function stops it.
     void setBatchObserver(std::function<void(const Batch&)> observer);
-    // Draws `batch` at once into the current target, after everything drawn before it and past
-    // batching, culling and the clip stack: the plainest drawing there is, to compare against.
-    // A texture of another renderer, or of one that is gone, draws nothing.
+    // Draws `batch` at once into the current target, after everything drawn before it, past
+    // batching and culling (the clip rectangle in force still applies): the plainest drawing
+    // there is, to compare against. Its vertices are in output pixels, y downwards. A texture
+    // of another renderer, or of one that is gone, draws nothing.
     void submitBatch(const Batch& batch);
 
     SDL_Renderer* getSDLRenderer() const { return m_sdlRenderer; }
