@@ -20,6 +20,17 @@ void square(Renderer& renderer, float x, float y, float size, const Color4B& col
     renderer.drawQuad(nullptr, corners, blend);
 }
 
+// One frame on black with the whole of `texture` over the 64 x 64 output.
+void drawWhole(Renderer& renderer, Texture2D* texture) {
+    renderer.beginFrame(Color4B::BLACK);
+    const Vertex corners[4] = {{{0, 0}, Color4B::WHITE, {0, 1}},
+                               {{64, 0}, Color4B::WHITE, {1, 1}},
+                               {{0, 64}, Color4B::WHITE, {0, 0}},
+                               {{64, 64}, Color4B::WHITE, {1, 0}}};
+    renderer.drawQuad(texture, corners);
+    renderer.endFrame();
+}
+
 TEST_F(RendererTest, ScreenshotHoldsTheFrameWithDesignYUpwards) {
     renderer().beginFrame(Color4B(10, 20, 30, 255));
     square(renderer(), 0, 0, 8, Color4B(255, 0, 0, 255));  // bottom-left corner
@@ -88,13 +99,7 @@ TEST_F(RendererTest, TakenPicturesKeepTheirColoursWhateverTheirPixelLayout) {
         }
         RefPtr<Texture2D> texture = Texture2D::createTakingSurface(renderer(), surface, "taken");
         ASSERT_TRUE(texture) << SDL_GetPixelFormatName(format);
-        renderer().beginFrame(Color4B::BLACK);
-        const Vertex corners[4] = {{{0, 0}, Color4B::WHITE, {0, 1}},
-                                   {{64, 0}, Color4B::WHITE, {1, 1}},
-                                   {{0, 64}, Color4B::WHITE, {0, 0}},
-                                   {{64, 64}, Color4B::WHITE, {1, 0}}};
-        renderer().drawQuad(texture, corners);
-        renderer().endFrame();
+        drawWhole(renderer(), texture);
         const bool alpha = SDL_ISPIXELFORMAT_ALPHA(format);
         EXPECT_EQ(pixelAt(16, 48), colours[0]) << SDL_GetPixelFormatName(format);
         EXPECT_EQ(pixelAt(48, 48), colours[1]) << SDL_GetPixelFormatName(format);
@@ -116,13 +121,7 @@ TEST_F(RendererTest, TexturesOutlivingTheirRendererDrawNothing) {
     SDL_FreeSurface(surface);
     EXPECT_FALSE(texture->isUsable());
     EXPECT_EQ(texture->getGreyscaleTexture(), texture.get());
-    renderer().beginFrame(Color4B::BLACK);
-    const Vertex corners[4] = {{{0, 0}, Color4B::WHITE, {0, 1}},
-                               {{64, 0}, Color4B::WHITE, {1, 1}},
-                               {{0, 64}, Color4B::WHITE, {0, 0}},
-                               {{64, 64}, Color4B::WHITE, {1, 0}}};
-    renderer().drawQuad(texture, corners);
-    renderer().endFrame();
+    drawWhole(renderer(), texture);
     EXPECT_EQ(pixelAt(32, 32), Color4B::BLACK);
 }
 
