@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Geometry.h"
+#include "game/results/CGameFinishedScene.h"
+#include "game/shell/CSingleton.h"
+#include "game/sound/CMusicManager.h"
 #include "game/tiles/CColorRow.h"
 #include "game/tiles/TilesFixture.h"
 #include "game/ui/zokUISpriteEx.h"
@@ -30,6 +33,19 @@ class ModeTest : public TilesTest {
     static void tapTile(const CColorRow* row, int index) {
         const tf::Vec2 at = tileCentre(row, index);
         tap(at.x, at.y);
+    }
+    // The result screen once a game has given way to it (up to 200 frames), or nullptr.
+    CGameFinishedScene* waitForResult() {
+        for (int i = 0; i < 200; ++i) {
+            if (auto* result = dynamic_cast<CGameFinishedScene*>(director()->getRunningScene()))
+                return result;
+            frames(1);
+        }
+        return nullptr;
+    }
+    // How far the current song has got: one note per correct tap.
+    static unsigned notesPlayed() {
+        return CSingleton<CMusicManager>::getInstance()->getCurPlayIndex();
     }
     // A column that is not the target: the next one to the right, wrapping.
     static int besideTarget(const CColorRow* row) {

@@ -34,17 +34,6 @@ class CBiShaModeTest : public ModeTest {
         }
         return nullptr;
     }
-    static unsigned notesPlayed() {
-        return CSingleton<CMusicManager>::getInstance()->getCurPlayIndex();
-    }
-    CGameFinishedScene* waitForResult() {
-        for (int i = 0; i < 200; ++i) {
-            if (auto* result = dynamic_cast<CGameFinishedScene*>(director()->getRunningScene()))
-                return result;
-            frames(1);
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(CBiShaModeTest, TheNumberFlipsItsSignEveryHalfSecond) {

@@ -29,17 +29,6 @@ class CCeRuGameModeTest : public ModeTest {
         }
         return next;
     }
-    static unsigned notesPlayed() {
-        return CSingleton<CMusicManager>::getInstance()->getCurPlayIndex();
-    }
-    CGameFinishedScene* waitForResult() {
-        for (int i = 0; i < 200; ++i) {
-            if (auto* result = dynamic_cast<CGameFinishedScene*>(director()->getRunningScene()))
-                return result;
-            frames(1);
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(CCeRuGameModeTest, TheBoardWaitsForAFirstTapOnTheSecondColumn) {

@@ -61,14 +61,6 @@ class HazardModesTest : public ModeTest {
         mode->getBoard()->stopGame();
     }
     static void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
-    CGameFinishedScene* waitForResult() {
-        for (int i = 0; i < 200; ++i) {
-            if (auto* result = dynamic_cast<CGameFinishedScene*>(director()->getRunningScene()))
-                return result;
-            frames(1);
-        }
-        return nullptr;
-    }
     static float storedBest(const std::string& key) {
         return tf::UserDefault::getInstance()->getFloatForKey((key + "_new_record").c_str(), -1.f);
     }

@@ -39,14 +39,6 @@ class RelayModeTest : public ModeTest {
             if (::testing::Test::HasFatalFailure()) return;
         }
     }
-    CGameFinishedScene* waitForResult() {
-        for (int i = 0; i < 200; ++i) {
-            if (auto* result = dynamic_cast<CGameFinishedScene*>(director()->getRunningScene()))
-                return result;
-            frames(1);
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(RelayModeTest, TheClockStartsWithTheFirstTapAndTheBoardMovesOneRowPerTile) {

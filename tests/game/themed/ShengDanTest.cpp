@@ -23,14 +23,6 @@ class ShengDanTest : public ModeTest {
         tapTile(row, row->getTargetPos());
         for (int i = 0; i < 30 && mode->getBoard()->isGameRunning(); ++i) frames(1);
     }
-    CGameFinishedScene* waitForResult() {
-        for (int i = 0; i < 200; ++i) {
-            if (auto* result = dynamic_cast<CGameFinishedScene*>(director()->getRunningScene()))
-                return result;
-            frames(1);
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(ShengDanTest, EachTileGivesBackATimeSliceButTheCandleHoldsFiveSecondsAtMost) {
