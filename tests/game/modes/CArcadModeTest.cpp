@@ -48,18 +48,6 @@ class CArcadModeTest : public ModeTest {
             ASSERT_FALSE(mode->getIsGameOver()) << "after " << mode->getCurRowNumber();
         }
     }
-    // Runs frames until the result screen is up; nullptr when it did not come.
-    CGameFinishedScene* waitForResult() {
-        for (int i = 0; i < 200; ++i) {
-            if (auto* result = dynamic_cast<CGameFinishedScene*>(director()->getRunningScene()))
-                return result;
-            frames(1);
-        }
-        return nullptr;
-    }
-    static float storedBest(const std::string& key) {
-        return tf::UserDefault::getInstance()->getFloatForKey(key.c_str(), -1.f);
-    }
 };
 
 TEST_F(CArcadModeTest, EachHitAddsTheLevelsStepUntilTheCeilingIsPassed) {

@@ -42,9 +42,6 @@ class CClassicNormalTest : public ModeTest {
     static tf::Color3B fillColour(CClassicNormal* mode) {
         return mode->getProgressBar()->getProgressTimer()->getColor();
     }
-    static float storedBest(const std::string& key) {
-        return tf::UserDefault::getInstance()->getFloatForKey(key.c_str(), -1.f);
-    }
 };
 
 TEST_F(CClassicNormalTest, ProgressColourFollowsThePercentageBeforeEachHit) {

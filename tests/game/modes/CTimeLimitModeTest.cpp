@@ -42,17 +42,6 @@ class CTimeLimitModeTest : public ModeTest {
     static tf::Color3B fillColour(CTimeLimitMode* mode) {
         return mode->getProgressBar()->getProgressTimer()->getColor();
     }
-    CGameFinishedScene* waitForResult() {
-        for (int i = 0; i < 200; ++i) {
-            if (auto* result = dynamic_cast<CGameFinishedScene*>(director()->getRunningScene()))
-                return result;
-            frames(1);
-        }
-        return nullptr;
-    }
-    static float storedBest(const std::string& key) {
-        return tf::UserDefault::getInstance()->getFloatForKey(key.c_str(), -1.f);
-    }
 };
 
 TEST_F(CTimeLimitModeTest, CountdownTextShowsMinutesSecondsAndHundredths) {

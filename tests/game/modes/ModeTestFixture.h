@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Geometry.h"
+#include "engine/storage/UserDefault.h"
 #include "game/results/CGameFinishedScene.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
@@ -42,6 +43,10 @@ class ModeTest : public TilesTest {
             frames(1);
         }
         return nullptr;
+    }
+    // The record stored under `key`; -1 when there is none.
+    static float storedBest(const std::string& key) {
+        return tf::UserDefault::getInstance()->getFloatForKey(key.c_str(), -1.f);
     }
     // How far the current song has got: one note per correct tap.
     static unsigned notesPlayed() {

@@ -61,9 +61,6 @@ class HazardModesTest : public ModeTest {
         mode->getBoard()->stopGame();
     }
     static void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
-    static float storedBest(const std::string& key) {
-        return tf::UserDefault::getInstance()->getFloatForKey((key + "_new_record").c_str(), -1.f);
-    }
     static std::string lastEffect() { return tf::AudioEngine::getInstance()->getLastEffectPath(); }
     static std::vector<int> targets(const CColorMoveView* board) {
         std::vector<int> columns;
@@ -169,7 +166,7 @@ TEST_F(HazardModesTest, ARowLeavingFrozenOrWithItsIceOnlyBrokenEndsTheGame) {
         CGameFinishedScene* result = waitForResult();
         ASSERT_TRUE(result);
         EXPECT_EQ(result->getMode(), CCBaoXueMode::kMode);
-        EXPECT_EQ(storedBest("baoxue"), static_cast<float>(score));
+        EXPECT_EQ(storedBest("baoxue_new_record"), static_cast<float>(score));
         director()->popScene();
         frames(1);
     }
@@ -370,7 +367,7 @@ TEST_F(HazardModesTest, TheFogRowComesInAllBlackAndItsFalseTargetsFadeLate) {
         ASSERT_TRUE(mode->getIsGameOver());
         const int score = mode->getCurRowNumber();
         ASSERT_TRUE(waitForResult());
-        EXPECT_EQ(storedBest("miwu"), static_cast<float>(score));
+        EXPECT_EQ(storedBest("miwu_new_record"), static_cast<float>(score));
         director()->popScene();
         frames(1);
     }
@@ -441,7 +438,7 @@ TEST_F(HazardModesTest, TheThirtiethTileThatGetsAwayEndsTheGameAtOnce) {
     CGameFinishedScene* result = waitForResult();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->getMode(), CZhuGuangMode::kMode);
-    EXPECT_EQ(storedBest("zhuguang"), 2.f);
+    EXPECT_EQ(storedBest("zhuguang_new_record"), 2.f);
 }
 
 TEST_F(HazardModesTest, TheCandleBoardSpeedsUpByFourPointsPerSecondEverySecond) {
