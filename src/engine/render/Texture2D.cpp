@@ -82,19 +82,16 @@ Texture2D* Texture2D::createTakingSurface(Renderer& renderer, SDL_Surface* surfa
     const bool inPlace = renderer.usesCanvas() && !SDL_HasColorKey(surface) &&
                          !SDL_MUSTLOCK(surface) &&
                          (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888);
-    if (!inPlace) {
-        Texture2D* made = createWithSurface(renderer, surface, path);
-        SDL_FreeSurface(surface);
-        return made;
-    }
-    if (format == SDL_PIXELFORMAT_ARGB8888) {
+    if (inPlace && format == SDL_PIXELFORMAT_ARGB8888) {
         Texture2D* made = adoptSurface(renderer, surface, path);
         made->learnOpacity(surface);
         return made;
     }
-    // A, B, G, R to A, R, G, B: red and blue change places in every pixel.
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
-        surface->pixels, surface->w, surface->h, 32, surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+    // A, B, G, R to A, R, G, B: red and blue change places in every pixel of a view.
+    SDL_Surface* view =
+        inPlace ? SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32,
+                                                     surface->pitch, SDL_PIXELFORMAT_ARGB8888)
+                : nullptr;
     if (!view) {
         Texture2D* made = createWithSurface(renderer, surface, path);
         SDL_FreeSurface(surface);
