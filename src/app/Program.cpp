@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/InstanceLock.h"
 #include "app/NumberText.h"
 #include "app/ScriptReader.h"
 #include "app/ScriptRunner.h"
@@ -23,8 +24,10 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/HeadlessView.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/storage/UserDefault.h"
 #include "game/data/GameData.h"
 #include "game/menus/CMainMenu.h"
 #include "game/modes/CClassicNormal.h"
@@ -43,6 +46,8 @@ constexpr float kHeadlessDelta = 1.f / 60.f;
 // The window the game gets when its launch opens none.
 constexpr const char* kDefaultTitle = "Tilefall";
 constexpr Size kDefaultFrame{384.f, 680.4f};
+// Like any run that cannot start.
+constexpr int kAlreadyRunning = 1;
 
 std::string withSlash(std::string path) {
     if (path.empty() || path.back() != '/') path += '/';
@@ -139,6 +144,7 @@ bool scheduleStart(const Options::StartRequest& request, void* owner) {
 }  // namespace
 
 int Program::run(Application& application) {
+    StopSignals::install();
     if (!m_options.script.empty() && m_options.script != "-" &&
         !readScriptFile(m_options.script, m_commands))
         return ScriptRunner::kBadLine;
@@ -150,6 +156,23 @@ int Program::run(Application& application) {
         log("cannot use the data folder %s: %s", dataDir.c_str(),
             error ? error.message().c_str() : "not a folder");
         return 1;
+    }
+    // Two runs on one folder would each write their own view of the records over the other's:
+    // the second one stops before it reads anything.
+    const InstanceLock lock(withSlash(dataDir));
+    if (lock.state() == InstanceLock::State::Taken) {
+        const std::string message = "the game is already running with the data folder " + dataDir +
+                                    "; this second start changes nothing";
+        log("%s", message.c_str());
+        if (!m_options.headless) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kDefaultTitle, message.c_str(),
+                                     nullptr);
+        }
+        return kAlreadyRunning;
+    }
+    if (lock.state() == InstanceLock::State::Missing) {
+        log("cannot lock the data folder %s: another run on it would not be noticed",
+            dataDir.c_str());
     }
     FileUtils* files = FileUtils::getInstance();
     files->setWritablePath(withSlash(dataDir));
@@ -190,6 +213,8 @@ int Program::run(Application& application) {
     // renderer before the view closes them.
     TextureCache::destroyInstance();
     Director::destroyInstance();
+    // Saves what a busy store still holds back, before the lock lets another run in.
+    UserDefault::destroyInstance();
     application.destroyView();
     SDL_Quit();
     return status;
