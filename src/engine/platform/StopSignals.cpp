@@ -1,8 +1,11 @@
 #include "engine/platform/StopSignals.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 
 namespace tf {
@@ -13,6 +16,15 @@ std::atomic<bool> g_received{false};
 
 void onStop(int) {
     g_received.store(true);
+    // A script read from standard input ends where it is, whether the read is under way or
+    // about to start.
+    const int saved = errno;
+    const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (nothing >= 0) {
+        dup2(nothing, STDIN_FILENO);
+        close(nothing);
+    }
+    errno = saved;
 }
 
 }  // namespace
