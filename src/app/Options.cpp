@@ -87,8 +87,9 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             auto text = value();
             if (!text) return std::nullopt;
             options.fixedDt = NumberText::toFloat(*text);
-            if (!options.fixedDt || *options.fixedDt <= 0.f)
-                return bad(*text, "a positive number of seconds");
+            // A longer frame is no frame a player sees, and it makes every timer catch up.
+            if (!options.fixedDt || *options.fixedDt <= 0.f || *options.fixedDt > 1.f)
+                return bad(*text, "a number of seconds above 0 and at most 1");
         } else if (name == "--script") {
             auto text = value();
             if (!text) return std::nullopt;
