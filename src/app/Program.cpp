@@ -63,6 +63,11 @@ std::string resourcesBesideProgram() {
 
 // A script file is read and checked whole before the run, so a bad line costs no frames.
 bool readScriptFile(const std::string& path, std::vector<ScriptCommand>& commands) {
+    std::error_code ignored;
+    if (fs::is_directory(path, ignored)) {
+        log("the script %s is a folder, not a file of commands", path.c_str());
+        return false;
+    }
     std::ifstream file(path);
     if (!file) {
         log("cannot read the script %s", path.c_str());
