@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cctype>
+#include <optional>
+
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/PictureHeader.h"
 
 namespace tf {
 
@@ -13,12 +17,42 @@ namespace {
 
 TextureCache* s_instance = nullptr;
 
-// Reads the whole file through FileUtils (so encoded pictures are decoded) and decodes it.
+// The longest side a picture may have: what the renderers we run on hold as one texture. A
+// bigger one would cost gigabytes before it failed.
+constexpr float kMaxPictureSide = 16384.f;
+
+std::string extensionOf(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+// Reads the whole file through FileUtils (so encoded pictures are decoded) and decodes it,
+// after its header has been checked: a picture too big for a texture is refused, one whose
+// bytes are another format than its name says or that is cut short is logged.
 SDL_Surface* loadSurface(const std::string& fullPath) {
     std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
     if (bytes.empty()) {
         SDL_SetError("the file cannot be read");
         return nullptr;
+    }
+    const PictureHeader::Format format = PictureHeader::format(bytes);
+    if (std::optional<Size> size = PictureHeader::claimedSize(bytes);
+        size && (size->width > kMaxPictureSide || size->height > kMaxPictureSide)) {
+        SDL_SetError("its header claims %.0f x %.0f pixels, more than a texture holds (%.0f)",
+                     size->width, size->height, kMaxPictureSide);
+        return nullptr;
+    }
+    const std::string extension = extensionOf(fullPath);
+    const bool namedPng = extension == "png";
+    const bool namedJpeg = extension == "jpg" || extension == "jpeg";
+    if ((namedPng && format != PictureHeader::Format::Png) ||
+        (namedJpeg && format != PictureHeader::Format::Jpeg)) {
+        log("texture cache: \"%s\" is not the %s picture its name says: read as what it is",
+            fullPath.c_str(), namedPng ? "PNG" : "JPEG");
+    } else if (format == PictureHeader::Format::Jpeg && !PictureHeader::jpegComplete(bytes)) {
+        log("texture cache: \"%s\" is cut short: what is missing shows grey", fullPath.c_str());
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     return rw ? IMG_Load_RW(rw, 1) : nullptr;
