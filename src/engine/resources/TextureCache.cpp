@@ -44,6 +44,10 @@ SDL_Surface* loadSurface(const std::string& fullPath) {
                      size->width, size->height, kMaxPictureSide);
         return nullptr;
     }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    // One that does not decode is logged by the caller.
+    if (!surface) return nullptr;
     const std::string extension = extensionOf(fullPath);
     const bool namedPng = extension == "png";
     const bool namedJpeg = extension == "jpg" || extension == "jpeg";
@@ -54,8 +58,7 @@ SDL_Surface* loadSurface(const std::string& fullPath) {
     } else if (format == PictureHeader::Format::Jpeg && !PictureHeader::jpegComplete(bytes)) {
         log("texture cache: \"%s\" is cut short: what is missing shows grey", fullPath.c_str());
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return rw ? IMG_Load_RW(rw, 1) : nullptr;
+    return surface;
 }
 
 using SurfaceHandle = std::shared_ptr<SDL_Surface>;
