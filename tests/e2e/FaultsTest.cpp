@@ -401,4 +401,64 @@ TEST_F(Faults, InterruptAndTerminateEndTheRunCleanly) {
     }
 }
 
+// Pictures a game cannot do without, missing from the sheet and the folder alike: plain
+// stand-ins take their places, are seen, can be tapped, and are logged once.
+TEST_F(Faults, MissingTilePicturesGetPlainStandInsAndTheRaceIsPlayable) {
+    for (const char* picture : {"whiteBlock.png", "main_black.png"}) {
+        SCOPED_TRACE(picture);
+        const std::string assets = copyResources();
+        fs::remove(assets + "/blocks.plist");
+        fs::remove(assets + "/" + picture);
+        fs::remove_all(dataDir());
+
+        const Race played = race(assets);
+        const std::string log = stderrText();
+        EXPECT_EQ(played.status, 0) << log;
+        EXPECT_TRUE(played.finished) << "every black tile was found and tapped: " << log;
+        EXPECT_EQ(linesWith(log, picture), 1) << log;
+        EXPECT_TRUE(StoreFile(dataDir()).number(kRecordKey));
+        fs::remove_all(assets);
+    }
+}
+
+TEST_F(Faults, MissingButtonPicturesGetPlainLabelledButtonsThatStillWork) {
+    const std::string assets = copyResources();
+    for (const char* picture : {"beginBtn1.png", "beginBtn2.png", "beginBtn3.png",
+                                "english/js_bt_1.png", "spanish/js_bt_1.png"})
+        fs::remove(assets + "/" + picture);
+    const auto labelled = [](const JsonValue& screen, const std::string& prefix) {
+        return BoardLook::find(screen, [&](const JsonValue& node) {
+            return node["text"].asString().rfind(prefix, 0) == 0;
+        });
+    };
+
+    std::vector<std::string> args = headless({"--script", "-"});
+    *(std::find(args.begin(), args.end(), "--assets") + 1) = assets;
+    {
+        ChildProcess child(args, {}, stderrFile());
+        std::optional<JsonValue> menu = waitForScene(child, "CMainMenu");
+        ASSERT_TRUE(menu) << stderrText();
+        ASSERT_TRUE(tapOn(child, labelled(*menu, "beginBtn"), 30)) << "the Play button is shown";
+        EXPECT_TRUE(waitForScene(child, "CModeSel_New", 60)) << "and opens the modes";
+        quit(child);
+    }
+
+    const Race played = race(assets, 12, {}, [&](ChildProcess& child, const JsonValue& result) {
+        // Plain, in the size of the picture it stands for, so the screen keeps its layout.
+        const JsonValue* plain = BoardLook::find(result, [](const JsonValue& node) {
+            return node["type"].asString() == "LayerColor" && node["color"][0].asNumber() == 70 &&
+                   node["color"][2].asNumber() == 220;
+        });
+        ASSERT_TRUE(plain);
+        EXPECT_NEAR((*plain)["box"][2].asNumber(), 300, 1);
+        EXPECT_NEAR((*plain)["box"][3].asNumber(), 84, 1);
+        ASSERT_TRUE(tapOn(child, labelled(result, "js_bt_1"), 10)) << "Retry is shown";
+        EXPECT_TRUE(waitForScene(child, "CClassicNormal", 120)) << "and starts the race again";
+    });
+    EXPECT_TRUE(played.finished) << stderrText();
+    EXPECT_EQ(played.status, 0) << stderrText();
+    EXPECT_EQ(linesWith(stderrText(), "js_bt_1.png"), 1) << stderrText();
+    fs::remove_all(assets);
+}
+
 }  // namespace

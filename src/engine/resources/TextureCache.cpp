@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -120,12 +121,29 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     auto it = m_textures.find(key);
     if (it != m_textures.end()) return it->second.get();
+    if (m_broken.count(key)) return nullptr;
     SDL_Surface* surface = loadSurface(key);
     if (!surface) {
         log("texture cache: \"%s\" is not a readable picture: %s", path.c_str(), IMG_GetError());
+        m_broken.insert(key);
         return nullptr;
     }
     return insert(key, Texture2D::createTakingSurface(surface, path));
+}
+
+Texture2D* TextureCache::addPlainImage(const std::string& key, const Color4B& colour, int width,
+                                       int height) {
+    auto it = m_textures.find(key);
+    if (it != m_textures.end()) return it->second.get();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log("texture cache: no plain picture \"%s\": %s", key.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a));
+    return insert(key, Texture2D::createTakingSurface(surface, key));
 }
 
 void TextureCache::addImageAsync(const std::string& path, Callback callback) {
@@ -143,6 +161,12 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
         RefPtr<Texture2D> texture = cached->second;
         director->performFunctionInMainThread([callback, texture] {
             if (callback) callback(texture.get());
+        });
+        return;
+    }
+    if (m_broken.count(key)) {
+        director->performFunctionInMainThread([callback] {
+            if (callback) callback(nullptr);
         });
         return;
     }
@@ -199,6 +223,7 @@ void TextureCache::finishAsync(const std::string& key, SDL_Surface* surface,
     } else {
         log("texture cache: \"%s\" is not a readable picture: %s", done.name.c_str(),
             error.c_str());
+        m_broken.insert(key);
     }
     for (Callback& callback : done.callbacks) {
         if (callback) callback(texture.get());
@@ -222,6 +247,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
+    m_broken.erase(keyFor(key));
     if (m_textures.erase(keyFor(key)) == 0) m_textures.erase(key);
 }
 

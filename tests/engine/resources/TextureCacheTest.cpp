@@ -66,8 +66,11 @@ TEST_F(TextureCacheTest, PicturesAreCheckedByTheirHeaderBeforeTheyAreDecoded) {
     pictures().writeFile("huge.png", huge);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(cache()->addImage("huge.png"), nullptr);
+    // A picture that did not load is not read again, nor reported again.
+    EXPECT_EQ(cache()->addImage("huge.png"), nullptr);
     std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("30000 x 30000"), std::string::npos) << log;
+    EXPECT_EQ(log.find("huge.png"), log.rfind("huge.png")) << log;
 
     // Another format under the name loads, and says so.
     pictures().writeFile("photo.jpg", png);
