@@ -263,6 +263,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     m_textures.clear();
+    m_broken.clear();
 }
 
 void TextureCache::removeTexturesOf(const Renderer* renderer) {

@@ -40,7 +40,7 @@ class TextureCache {
 
     // The texture of that picture, loaded now if needed; nullptr (one log line) when the file
     // is missing or is not a picture. The cache holds the texture. A picture that did not
-    // decode is not read again (nor logged again) until it is removed by its key.
+    // decode is not read again (nor logged again) until it is removed by its key or all are.
     Texture2D* addImage(const std::string& path);
     // Loads in the background and then calls `callback` on the main thread with the texture, or
     // with nullptr (one log line) when the file is missing or is not a picture. Each request gets
