@@ -1,3 +1,5 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -71,6 +73,23 @@ TEST_F(TextureCacheTest, PicturesAreCheckedByTheirHeaderBeforeTheyAreDecoded) {
     std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("30000 x 30000"), std::string::npos) << log;
     EXPECT_EQ(log.find("huge.png"), log.rfind("huge.png")) << log;
+
+    // A JPEG cut short decodes with a grey end: it loads, and says so.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 30, 30, 255));
+    const std::string jpegPath = pictures().path() + "/whole.jpg";
+    ASSERT_EQ(IMG_SaveJPG(surface, jpegPath.c_str(), 90), 0);
+    SDL_FreeSurface(surface);
+    std::ifstream jpegIn(jpegPath, std::ios::binary);
+    const std::string jpeg((std::istreambuf_iterator<char>(jpegIn)), {});
+    pictures().writeFile("cut.jpg", jpeg.substr(0, jpeg.size() - 20));
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(cache()->addImage("whole.jpg"), nullptr);
+    EXPECT_NE(cache()->addImage("cut.jpg"), nullptr);
+    log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("whole.jpg"), std::string::npos) << log;
+    EXPECT_NE(log.find("cut.jpg\" is cut short"), std::string::npos) << log;
 
     // Another format under the name loads, and says so.
     pictures().writeFile("photo.jpg", png);
