@@ -1,6 +1,7 @@
 #include "java/JavaHost.h"
 
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -140,6 +141,16 @@ HostValue callMethod(JNIEnv* env, jclass type, jmethodID method, const Signature
     return invoke(env, type, method, signature.result, values.data());
 }
 
+// Desktop JDKs declare the environment argument as void**, Android's as JNIEnv**.
+template <class Vm>
+jint attachThread(Vm* vm, JNIEnv** env, JavaVMAttachArgs* args) {
+    if constexpr (std::is_invocable_v<decltype(&Vm::AttachCurrentThread), Vm*, JNIEnv**, void*>) {
+        return vm->AttachCurrentThread(env, args);
+    } else {
+        return vm->AttachCurrentThread(reinterpret_cast<void**>(env), args);
+    }
+}
+
 // A thread attached for the game's calls leaves the VM when it ends: the VM waits for every
 // attached thread before it can shut down.
 struct Attachment {
@@ -181,7 +192,7 @@ JNIEnv* JavaHost::env() {
     if (m_vm->GetEnv(reinterpret_cast<void**>(&env), kVersion) == JNI_OK) return env;
     // Named, so that the VM's thread dumps show whose thread it is.
     JavaVMAttachArgs attach{kVersion, const_cast<char*>(kThreadName), nullptr};
-    if (m_vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &attach) != JNI_OK) {
+    if (attachThread(m_vm, &env, &attach) != JNI_OK) {
         log("host: this thread cannot reach the Java VM");
         return nullptr;
     }
