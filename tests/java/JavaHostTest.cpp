@@ -230,12 +230,12 @@ TEST_F(JavaHostTest, AThreadTheVmNeverSawIsAttachedForItsCallsAndLeavesWhenItEnd
 // Every string a call makes, and the answer it brings back, is let go of with the call: the VM's
 // small heap would not hold them otherwise.
 TEST_F(JavaHostTest, ManyCallsWithLargeTextsKeepNoReferences) {
-    const std::string name(512 * 1024, 'n');
+    const std::string name(128 * 1024, 'n');
     const std::string recorded =
         "doEventByName \"" + name + "\"(" + std::to_string(name.size()) + ")";
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; i < 384; ++i) {
         CPlatformDelegate::doEventByName(name);
-        // Compared whole but not printed: half a megabyte each.
+        // Compared whole but not printed: an eighth of a megabyte each.
         ASSERT_TRUE(JavaTestVm::takeCalls() == recorded) << "call " << i;
     }
     EXPECT_FALSE(exceptionPending());

@@ -44,7 +44,7 @@ struct StartedVm {
         // stopped as any other. -Xcheck:jni makes the VM check every JNI call the game makes.
         // The small heap makes a leak of local references run out of memory within a test.
         std::vector<std::string> options = {classPath,     photoFolder, "-Xrs",
-                                            "-Xcheck:jni", "-Xmx64m",   "-XX:-UsePerfData"};
+                                            "-Xcheck:jni", "-Xmx32m",   "-XX:-UsePerfData"};
         std::vector<JavaVMOption> vmOptions;
         for (std::string& option : options) vmOptions.push_back({option.data(), nullptr});
         vmOptions.push_back({const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&printFromVm)});
