@@ -153,14 +153,11 @@ TEST_F(JavaHostTest, AHostWithoutSomeMethodsOrWhoseMethodsThrowIsSkippedAndLogge
         return n;
     };
     for (const char* missing :
-         {"FunctionLibrary.setBannerIsTop (Z)V",
-          "FunctionLibrary.copyToPhoto (Ljava/lang/String;Ljava/lang/String;)Z",
+         {"cn/velmarin/toolkit/FunctionLibrary.setBannerIsTop (Z)V",
+          "cn/velmarin/toolkit/FunctionLibrary.copyToPhoto (Ljava/lang/String;Ljava/lang/String;)Z",
           "SoundNotePlayer.playSound (Ljava/lang/String;)V"}) {
-        EXPECT_EQ(lines(std::string("no such host method: ") + "cn/velmarin/toolkit/" + missing) +
-                      lines(std::string("no such host method: ") + missing),
-                  1u)
-            << missing << "\n"
-            << log;
+        EXPECT_EQ(lines(std::string("no such host method: ") + missing), 1u) << missing << "\n"
+                                                                             << log;
     }
     EXPECT_EQ(lines("doRate ()V threw java.lang.IllegalStateException: no store on this device"),
               2u)
