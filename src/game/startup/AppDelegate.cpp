@@ -1,4 +1,4 @@
-#include "game/shell/AppDelegate.h"
+#include "game/startup/AppDelegate.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -9,8 +9,8 @@
 #include "game/host/CPlatformDelegate.h"
 #include "game/menus/CRateButton.h"
 #include "game/shell/CSingleton.h"
-#include "game/shell/DataDecode.h"
-#include "game/shell/Loading.h"
+#include "game/startup/DataDecode.h"
+#include "game/startup/Loading.h"
 #include "game/sound/CMusicManager.h"
 
 namespace {
