@@ -11,6 +11,7 @@
 
 CModeTable::CModeTable() {
     for (const CModeFamilies::AddRows addRows : CModeFamilies::kFamilies) addRows(*this);
+    CReplayDispatcher::install(this);
 }
 
 int CModeTable::Row::subModeNamed(const std::string& name) const {
@@ -43,6 +44,18 @@ const CModeTable::Row* CModeTable::find(int mode) const {
 
 int CModeTable::modeCount() const {
     return m_rows.empty() ? 0 : m_rows.rbegin()->first + 1;
+}
+
+std::string CModeTable::resultTitle(int mode) const {
+    const Row* row = find(mode);
+    return row ? row->resultTitle : std::string();
+}
+
+CReplayDispatcher::SubModeLook CModeTable::subModeLook(int mode, const std::string& text) const {
+    const Row* row = find(mode);
+    const int index = row ? row->subModeNamed(text) : -1;
+    if (index < 0) return {};
+    return {index, row->subModes[index].resultImage};
 }
 
 std::vector<int> CModeTable::hotModes() const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/results/CReplayDispatcher.h"
 #include "game/shell/CSingleton.h"
 
 namespace tf {
@@ -19,8 +20,9 @@ class Scene;
 // random play and --start all read it, so a mode is described in one place. Each game family
 // puts its rows in a file of its own beside this one (see CModeFamilies.h). A row without a
 // starter is a mode not built: its tile is grey and nothing starts it.
-// Used through CSingleton<CModeTable>. Main thread only.
-class CModeTable {
+// Used through CSingleton<CModeTable>, and by the result screen as its replay dispatcher.
+// Main thread only.
+class CModeTable final : public CReplayDispatcher {
   public:
     // Creates and prepares the scene of sub-mode `sub` (0 to subModes.size() - 1; 0 for a
     // mode without sub-modes). Returns an auto-released scene, or nullptr when it could not
@@ -120,8 +122,9 @@ class CModeTable {
     const Row* find(int mode) const;
     // Every row, by mode number.
     const std::map<int, Row>& rows() const { return m_rows; }
-    // Mode numbers run from 0 to this minus one.
-    int modeCount() const;
+    int modeCount() const override;
+    std::string resultTitle(int mode) const override;
+    SubModeLook subModeLook(int mode, const std::string& text) const override;
     // The modes of the hot dialog, in mode order.
     std::vector<int> hotModes() const;
 
@@ -138,7 +141,7 @@ class CModeTable {
     tf::Scene* createScene(int mode, int sub);
     // createScene, then pushes the scene on the scene stack and sends its event. Returns the
     // pushed scene or nullptr.
-    tf::Scene* start(int mode, int sub);
+    tf::Scene* start(int mode, int sub) override;
 
   private:
     friend class CSingleton<CModeTable>;

@@ -17,11 +17,11 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
-#include "game/catalogue/CModeTable.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/host/FullAdsHandler.h"
-#include "game/menus/CRateDialog.h"
+#include "game/rating/CRateDialog.h"
+#include "game/results/CReplayDispatcher.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
 #include "game/sound/CStrinCfg.h"
@@ -130,16 +130,18 @@ bool CGameFinishedScene::init() {
 }
 
 void CGameFinishedScene::setMode(int mode, const std::string& subText) {
-    const CModeTable::Row* row = CSingleton<CModeTable>::getInstance()->find(mode);
-    if (row) {
-        setTitle(row->resultTitle);
+    CReplayDispatcher* modes = CReplayDispatcher::getInstance();
+    const std::string title = modes ? modes->resultTitle(mode) : std::string();
+    if (title.empty()) {
+        tf::log("result screen: mode %d has no title", mode);
     } else {
-        tf::log("result screen: mode %d has no row, so no title", mode);
+        setTitle(title);
     }
     m_mode = mode;
-    m_subMode = row ? row->subModeNamed(subText) : -1;
-    tf::Sprite* subSprite = m_subMode >= 0 ? zok_CreateSprite(row->subModes[m_subMode].resultImage)
-                                           : tf::Sprite::create();
+    const CReplayDispatcher::SubModeLook look =
+        modes ? modes->subModeLook(mode, subText) : CReplayDispatcher::SubModeLook{};
+    m_subMode = look.index;
+    tf::Sprite* subSprite = look.index >= 0 ? zok_CreateSprite(look.image) : tf::Sprite::create();
     subSprite->setPosition(m_modeSprite->getPosition());
     m_modeSprite->getParent()->addChild(subSprite);
     m_modeSprite->setVisible(false);
@@ -289,8 +291,13 @@ void CGameFinishedScene::_onRandomPlay() {
 }
 
 void CGameFinishedScene::_onGameOver(int sub, int mode) {
-    const int maxModes = std::max(1, CSingleton<CModeTable>::getInstance()->modeCount());
+    CReplayDispatcher* modes = CReplayDispatcher::getInstance();
+    if (!modes) {
+        tf::log("result screen: no modes to start");
+        return;
+    }
+    const int maxModes = std::max(1, modes->modeCount());
     int c = static_cast<int>(tf::Random::lrand48() % maxModes);
     if (mode >= 0 && mode < maxModes) c = mode;
-    m_nextScene = CSingleton<CModeTable>::getInstance()->start(c, sub);
+    m_nextScene = modes->start(c, sub);
 }

@@ -6,12 +6,13 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/host/CPlatformDelegate.h"
-#include "game/menus/CRateButton.h"
+#include "game/rating/CRateButton.h"
 #include "game/shell/CSingleton.h"
+#include "game/sound/CMusicManager.h"
 #include "game/startup/DataDecode.h"
 #include "game/startup/Loading.h"
-#include "game/sound/CMusicManager.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     CRateButton::onAppRun();
     CSingleton<CMusicManager>::getInstance();
+    // Made before any screen, so the result screen finds its modes however a game was started.
+    CSingleton<CModeTable>::getInstance();
 
     tf::Scene* loading = Loading::createScene();
     if (!loading) return false;
