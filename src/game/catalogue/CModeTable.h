@@ -33,17 +33,18 @@ class CModeTable final : public CReplayDispatcher {
     // mini-games use "F_" and "H_".
     enum class EventPrefix { Dash, Underscore };
 
+    // Every field of these has a default, so a row names only what it has.
     struct SubMode {
         // The text the game hands the result screen ("25", "faster", "15\""); --start takes
         // it too.
-        std::string name;
+        std::string name{};
         // The result screen's picture of this sub-mode.
-        std::string resultImage;
+        std::string resultImage{};
         // Written with storedValue into the store before the scene is made; empty for none.
-        std::string storedKey;
+        std::string storedKey{};
         int storedValue = 0;
         // The class it starts, when that is not the row's.
-        std::string scene;
+        std::string scene{};
     };
 
     // Where a pop-up's buttons fan out: the pivot lies d and the start point e to the right of
@@ -61,33 +62,33 @@ class CModeTable final : public CReplayDispatcher {
 
     struct PopUp {
         struct Button {
-            std::string image;
+            std::string image{};
             // The sub-mode the button starts: the buttons need not follow the sub-modes' order.
             int sub = 0;
         };
-        std::vector<Button> buttons;
+        std::vector<Button> buttons{};
         // From the mode's own tile in the grid, which has a fixed place.
-        Fan grid;
+        Fan grid{};
         std::array<Fan, 3> dialog = kDialogFans;
     };
 
     struct Row {
         int mode = -1;
         // The class it starts, as dumps and logs name it.
-        std::string scene;
-        std::string event;
+        std::string scene{};
+        std::string event{};
         EventPrefix prefix = EventPrefix::Dash;
         // The relay race also reports its plain name once, before the usual event.
         bool plainEventFirst = false;
         // Empty while the mode is not built.
-        Starter start;
-        std::vector<SubMode> subModes;
+        Starter start{};
+        std::vector<SubMode> subModes{};
         // A tapped tile of a mode with a pop-up opens it instead of starting the mode.
-        std::optional<PopUp> popUp;
-        std::string tileImage;
+        std::optional<PopUp> popUp{};
+        std::string tileImage{};
         // Over the tile; empty for none.
-        std::string titleImage;
-        std::string resultTitle;
+        std::string titleImage{};
+        std::string resultTitle{};
         bool badge = false;
         // One of the six tiles of the hot dialog.
         bool hot = false;
