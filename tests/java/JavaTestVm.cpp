@@ -5,7 +5,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,24 +21,34 @@ std::string g_warnings;
 
 // Everything the VM prints passes here; its JNI checks' complaints are kept for the tests.
 jint JNICALL printFromVm(FILE* stream, const char* format, va_list args) {
-    char line[4096];
-    const int length = std::vsnprintf(line, sizeof line, format, args);
-    std::fputs(line, stream);
-    if (std::string_view(line).find("WARNING in native method") != std::string_view::npos) {
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length <= 0) return length;
+    std::string line(size_t(length) + 1, '\0');
+    std::vsnprintf(line.data(), line.size(), format, args);
+    line.pop_back();
+    std::fputs(line.c_str(), stream);
+    if (line.find("WARNING in native method") != std::string::npos) {
         std::lock_guard<std::mutex> lock(g_warningsMutex);
         g_warnings += line;
     }
     return length;
 }
 
+// Removed when the process ends, unlike the VM.
+TempFolder& photos() {
+    static TempFolder folder;
+    return folder;
+}
+
 struct StartedVm {
-    TempFolder photos;
     JavaVM* vm = nullptr;
-    JNIEnv* env = nullptr;
 
     StartedVm() {
         const std::string classPath = std::string("-Djava.class.path=") + TILEFALL_JAVA_HOST;
-        const std::string photoFolder = "-Dtilefall.photos=" + photos.path();
+        const std::string photoFolder = "-Dtilefall.photos=" + photos().path();
         // -Xrs leaves SIGINT, SIGTERM and SIGQUIT to the test process, so that a test run is
         // stopped as any other. -Xcheck:jni makes the VM check every JNI call the game makes.
         // The small heap makes a leak of local references run out of memory within a test.
@@ -49,12 +58,8 @@ struct StartedVm {
         for (std::string& option : options) vmOptions.push_back({option.data(), nullptr});
         vmOptions.push_back({const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&printFromVm)});
         JavaVMInitArgs args{JNI_VERSION_1_8, jint(vmOptions.size()), vmOptions.data(), JNI_FALSE};
-        void* penv = nullptr;
-        if (JNI_CreateJavaVM(&vm, &penv, &args) != JNI_OK) {
-            vm = nullptr;
-            return;
-        }
-        env = static_cast<JNIEnv*>(penv);
+        void* env = nullptr;
+        if (JNI_CreateJavaVM(&vm, &env, &args) != JNI_OK) vm = nullptr;
     }
 };
 
@@ -79,7 +84,7 @@ JNIEnv* JavaTestVm::env() {
 }
 
 const std::string& JavaTestVm::photoFolder() {
-    return started().photos.path();
+    return photos().path();
 }
 
 void JavaTestVm::loadGame() {
