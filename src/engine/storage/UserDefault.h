@@ -111,7 +111,6 @@ class UserDefault {
     std::set<std::string> m_unsaved;
     bool m_saveFailureLogged = false;
     bool m_busyLogged = false;
-    bool m_retryScheduled = false;
 };
 
 }  // namespace tf
