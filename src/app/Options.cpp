@@ -142,7 +142,7 @@ std::string Options::usage() {
     return "usage: tilefall [options]\n"
            "  --headless        run without a window or sound device\n"
            "  --seed N          seed the random generators (default: the time)\n"
-           "  --fixed-dt S      every frame lasts S seconds (headless default: 1/60)\n"
+           "  --fixed-dt S      every frame lasts S seconds, at most 1 (headless default: 1/60)\n"
            "  --script FILE|-   run script commands from FILE or standard input\n"
            "  --frames N        end after N frames\n"
            "  --data-dir DIR    where the store and events.log live\n"

@@ -173,6 +173,12 @@ const ResourceDamage kResourceDamage[] = {
      }},
     {"encoded picture shorter than its trailer", "slashscreen.jpg",
      [](const std::string& p) { writeFile(p, "crypto"); }},
+    {"picture whose header claims 30000 x 30000 pixels", "english/js_bt_1.png",
+     [](const std::string& p) {
+         std::string png = readFile(p);
+         for (size_t at : {16u, 20u}) png.replace(at, 4, std::string("\x00\x00\x75\x30", 4));
+         writeFile(p, png);
+     }},
 };
 
 TEST_F(Faults, DamagedResourcesAreLoggedOnceAndTheRaceStillCountsItsRecord) {

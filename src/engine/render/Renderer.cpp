@@ -780,6 +780,14 @@ SDL_Surface* Renderer::readTexturePixels(Texture2D* texture) {
     return surface;
 }
 
+int Renderer::getMaxTextureSide() const {
+    constexpr int kCommonLimit = 16384;
+    SDL_RendererInfo info{};
+    if (!m_sdlRenderer || SDL_GetRendererInfo(m_sdlRenderer, &info) != 0) return kCommonLimit;
+    const int side = std::min(info.max_texture_width, info.max_texture_height);
+    return side > 0 ? side : kCommonLimit;
+}
+
 bool Renderer::saveScreenshot(const std::string& pngPath) {
     SDL_Surface* surface = readPixels();
     if (!surface) return false;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PictureHeader.h"
 
@@ -18,10 +19,6 @@ namespace {
 
 TextureCache* s_instance = nullptr;
 
-// The longest side a picture may have: what the renderers we run on hold as one texture. A
-// bigger one would cost gigabytes before it failed.
-constexpr float kMaxPictureSide = 16384.f;
-
 std::string extensionOf(const std::string& path) {
     const size_t dot = path.find_last_of('.');
     std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
@@ -30,9 +27,10 @@ std::string extensionOf(const std::string& path) {
 }
 
 // Reads the whole file through FileUtils (so encoded pictures are decoded) and decodes it,
-// after its header has been checked: a picture too big for a texture is refused, one whose
-// bytes are another format than its name says or that is cut short is logged.
-SDL_Surface* loadSurface(const std::string& fullPath) {
+// after its header has been checked: a picture with a side above `maxSide` (too big for a
+// texture, and gigabytes to decode before that shows) is refused, one whose bytes are another
+// format than its name says or that is cut short is logged.
+SDL_Surface* loadSurface(const std::string& fullPath, int maxSide) {
     std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
     if (bytes.empty()) {
         SDL_SetError("the file cannot be read");
@@ -40,9 +38,9 @@ SDL_Surface* loadSurface(const std::string& fullPath) {
     }
     const PictureHeader::Format format = PictureHeader::format(bytes);
     if (std::optional<Size> size = PictureHeader::claimedSize(bytes);
-        size && (size->width > kMaxPictureSide || size->height > kMaxPictureSide)) {
-        SDL_SetError("its header claims %.0f x %.0f pixels, more than a texture holds (%.0f)",
-                     size->width, size->height, kMaxPictureSide);
+        size && (size->width > float(maxSide) || size->height > float(maxSide))) {
+        SDL_SetError("its header claims %.0f x %.0f pixels, more than a texture holds (%d)",
+                     size->width, size->height, maxSide);
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -104,6 +102,14 @@ TextureCache::~TextureCache() {
     *m_alive = false;
 }
 
+int TextureCache::maxPictureSide() {
+    // Without a renderer yet, the limit of the renderers we run on.
+    constexpr int kCommonLimit = 16384;
+    if (!Director::hasInstance()) return kCommonLimit;
+    const Renderer* renderer = Director::getInstance()->getRenderer();
+    return renderer ? renderer->getMaxTextureSide() : kCommonLimit;
+}
+
 std::string TextureCache::keyFor(const std::string& path) const {
     return FileUtils::getInstance()->fullPathForFilename(path);
 }
@@ -122,7 +128,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     auto it = m_textures.find(key);
     if (it != m_textures.end()) return it->second.get();
     if (m_broken.count(key)) return nullptr;
-    SDL_Surface* surface = loadSurface(key);
+    SDL_Surface* surface = loadSurface(key, maxPictureSide());
     if (!surface) {
         log("texture cache: \"%s\" is not a readable picture: %s", path.c_str(), IMG_GetError());
         m_broken.insert(key);
@@ -178,7 +184,7 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     m_pending[key] = Pending{path, {std::move(callback)}};
     {
         std::lock_guard<std::mutex> lock(m_loader->mutex);
-        m_loader->requests.push_back({key, director});
+        m_loader->requests.push_back({key, director, maxPictureSide()});
     }
     m_loader->wake.notify_one();
     if (!m_thread.joinable()) m_thread = std::thread(loaderMain, this, m_loader, m_alive);
@@ -195,7 +201,7 @@ void TextureCache::loaderMain(TextureCache* self, std::shared_ptr<Loader> loader
             request = std::move(loader->requests.front());
             loader->requests.pop_front();
         }
-        SurfaceHandle surface = holdSurface(loadSurface(request.key));
+        SurfaceHandle surface = holdSurface(loadSurface(request.key, request.maxSide));
         std::string error = surface ? std::string() : std::string(IMG_GetError());
         std::string key = request.key;
         request.director->performFunctionInMainThread([self, alive, key, surface, error] {

@@ -65,6 +65,7 @@ class TextureCache {
     struct Request {
         std::string key;
         Director* director;
+        int maxSide;
     };
     // What the loader thread shares with the main thread.
     struct Loader {
@@ -77,6 +78,8 @@ class TextureCache {
     TextureCache();
     ~TextureCache();
     std::string keyFor(const std::string& path) const;
+    // The longest picture side the Director's renderer takes as a texture.
+    static int maxPictureSide();
     // Keeps `texture` (which may be null) under `key` and hands it back.
     Texture2D* insert(const std::string& key, Texture2D* texture);
     void finishAsync(const std::string& key, SDL_Surface* surface, const std::string& error);

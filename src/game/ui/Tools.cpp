@@ -80,9 +80,11 @@ Sprite* zok_CreateSprite(const std::string& name, bool track) {
 }
 
 void zok_ReportMissingPicture(const std::string& name, const char* instead) {
-    // Tiles are made row after row: a missing picture is worth one line, not one a row.
+    // Tiles are made row after row: a missing picture is worth one line, not one a row. A file
+    // that is there but does not load has had its line from the texture cache, with the reason.
     static std::set<std::string> reported;
-    if (reported.insert(name).second) log("picture \"%s\" not found: %s", name.c_str(), instead);
+    if (reported.insert(name).second && !FileUtils::getInstance()->isFileExist(name))
+        log("picture \"%s\" not found: %s", name.c_str(), instead);
 }
 
 SpriteFrame* zok_StandInFrame(const std::string& name, const Size& size, const Color4B& colour) {

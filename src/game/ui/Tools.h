@@ -24,7 +24,8 @@ tf::SpriteFrame* zok_GetSpriteFrame(const std::string& name);
 // null. Its node name is `name`. With `track` the picture is counted in the texture book.
 tf::Sprite* zok_CreateSprite(const std::string& name, bool track = false);
 // Logs that the picture `name` is missing and what the screen does instead: one line per name
-// for the whole run, however many places find it missing.
+// for the whole run, however many places find it missing (none for a file that is there but
+// does not load: the texture cache has said why).
 void zok_ReportMissingPicture(const std::string& name, const char* instead);
 // A plain picture of `size` and `colour` standing in for the picture `name` when that one is
 // missing or does not load, so that a screen that cannot do without it stays playable; one log
