@@ -396,7 +396,10 @@ TEST_F(Faults, InterruptAndTerminateEndTheRunCleanly) {
             if (script) {
                 ASSERT_TRUE(startedOn(child, "CClassicNormal"));
             } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                // Signalled once its game has started (the script run counted the first).
+                for (int waited = 0;
+                     waited < 200 && StoreFile(dataDir()).number(playCounter(0)) != 2; ++waited)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(25));
             }
             child.signal(stop);
             EXPECT_EQ(child.wait(10000), 0) << stderrText();
