@@ -251,7 +251,7 @@ TEST_F(UserDefaultTest, ChangesThatFindTheFileBusyAreSavedOnceItFrees) {
     store()->setIntegerForKey("k", 1);
     store()->setIntegerForKey("gone", 1);
     {
-        OtherProgram holder = OtherProgram::holdingLock(storePath(), 600);
+        OtherProgram holder = OtherProgram::holdingLock(storePath(), 1500);
         store()->setIntegerForKey("k", 2);
         store()->deleteValueForKey("gone");
         store()->setStringForKey("new", "v");
