@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
+#include "game/lanes/CPaoKuMode.h"
 #include "game/modes/CArcadMode.h"
 #include "game/modes/CClassicNormal.h"
 #include "game/modes/CTimeLimitMode.h"
@@ -49,6 +50,7 @@ CModeTable::CModeTable() {
     add(CBiShaMode::modeRow());
     add(RelayMode::modeRow());
     add(CCeRuGameMode::modeRow());
+    add(CPaoKuMode::modeRow());
 }
 
 void CModeTable::add(Row row) {

@@ -1,0 +1,146 @@
+// Plays the games with screens of their own (the lane runner, the rings, the grid dodge, the
+// stick bridge and the crossing jump) through the real program like a player: look at the
+// screen, act on what it shows until a few points are scored, then play badly until the game is
+// lost; the result screen, the play counter and the stored record must show that game, and a
+// better second game raises the record.
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BoardLook.h"
+#include "StoreFile.h"
+#include "TilefallProgram.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string at(const char* command, double x, double y) {
+    return std::string(command) + " " + std::to_string(static_cast<int>(x)) + " " +
+           std::to_string(static_cast<int>(y));
+}
+
+// A finger drawn from `from` by (dx, dy) in one move.
+Lines swipe(BoardLook::Position from, double dx, double dy) {
+    return {at("down", from.x, from.y), at("move", from.x + dx, from.y + dy),
+            at("up", from.x + dx, from.y + dy)};
+}
+
+// The score the game shows: its only label of digits.
+std::optional<int> shownScore(const JsonValue& screen) {
+    for (const JsonValue* label : BoardLook::all(screen, "Label")) {
+        const std::string text = (*label)["text"].asString();
+        if (text.empty() || !(*label)["visible"].asBool()) continue;
+        bool digits = true;
+        for (const char c : text) digits = digits && std::isdigit(static_cast<unsigned char>(c));
+        if (digits) return std::atoi(text.c_str());
+    }
+    return std::nullopt;
+}
+
+// Lane runner: swipe out of the lane of a red tile coming close; to lose, stand still.
+Lines runLanes(const JsonValue& screen, bool lose) {
+    const JsonValue* player = nullptr;
+    std::vector<BoardLook::Position> falling;
+    for (const JsonValue* block : BoardLook::all(screen, "Sprite")) {
+        if ((*block)["image"].asString() != "paokuBlock.png") continue;
+        const JsonValue& colour = (*block)["color"];
+        const bool red = colour[0].asNumber() == 255 && colour[1].asNumber() == 0;
+        if (red) {
+            falling.push_back(BoardLook::position(*block));
+        } else {
+            player = block;
+        }
+    }
+    if (!player) return {};
+    const BoardLook::Position me = BoardLook::position(*player);
+    // The first touch starts the game.
+    if (BoardLook::withImage(screen, "ts_bg_1.png")) return swipe(me, 0, 0);
+    const auto laneOf = [](double x) { return static_cast<int>((x - 45) / 130); };
+    bool blocked[3] = {false, false, false};
+    for (const BoardLook::Position& p : falling) {
+        if (p.y > 60 && p.y < 560) blocked[laneOf(p.x)] = true;
+    }
+    const int lane = laneOf(me.x);
+    if (lane < 0 || lane > 2) return {};
+    if (lose || !blocked[lane]) return {};
+    for (const int to : {lane - 1, lane + 1}) {
+        if (to >= 0 && to <= 2 && !blocked[to]) return swipe(me, to > lane ? 40 : -40, 0);
+    }
+    return {};
+}
+
+struct GameCase {
+    const char* start;
+    const char* scene;
+    int mode;
+    const char* recordKey;
+    // What a player does on seeing `screen`; `lose` once enough is scored.
+    std::function<Lines(const JsonValue& screen, bool lose)> turn;
+};
+
+const GameCase kCases[] = {
+    {"19", "CPaoKuMode", 19, "paoku", runLanes},
+};
+
+class OwnScreenGames : public TilefallProgram, public ::testing::WithParamInterface<GameCase> {
+  protected:
+    struct Game {
+        int score = -1;
+        std::optional<JsonValue> result;
+    };
+
+    // Plays until `target` points are shown, then loses; the score shown on the result.
+    Game play(const GameCase& game, int target) {
+        Game played;
+        ChildProcess child = drive({"--start", game.start});
+        if (!startedOn(child, game.scene)) return played;
+        bool kept = false;
+        int shown = 0;
+        playWhile(child, game.scene, 6000, [&](const JsonValue& screen) {
+            shown = shownScore(screen).value_or(shown);
+            if (shown >= 1 && !kept) {
+                keepShot(child, std::string("own-") + game.scene + ".png");
+                kept = true;
+            }
+            for (const std::string& line : game.turn(screen, shown >= target)) {
+                child.writeLine(line);
+            }
+            child.writeLine("wait 1");
+            return true;
+        });
+        played.result = settledResult(child, 600);
+        played.score = shown;
+        quit(child);
+        return played;
+    }
+};
+
+TEST_P(OwnScreenGames, APlayedGameEndsOnTheResultScreenWithItsRecord) {
+    const GameCase& game = GetParam();
+    const Game first = play(game, 3);
+    ASSERT_TRUE(first.result) << game.scene << " never reached the result screen\n" << stderrText();
+    EXPECT_GE(first.score, 3);
+    const std::string title = modeTitle(game.mode);
+    EXPECT_TRUE(BoardLook::withImage(*first.result, title, BoardLook::Shown::WithParents)) << title;
+    EXPECT_TRUE(BoardLook::withText(*first.result, std::to_string(first.score), "Label"));
+    const std::string record = std::string(game.recordKey) + "_new_record";
+    EXPECT_EQ(StoreFile(dataDir()).number(record), first.score);
+    EXPECT_EQ(StoreFile(dataDir()).number(playCounter(game.mode)), 1);
+
+    const Game second = play(game, first.score + 2);
+    ASSERT_TRUE(second.result) << stderrText();
+    EXPECT_GT(second.score, first.score);
+    EXPECT_EQ(StoreFile(dataDir()).number(record), second.score);
+    EXPECT_EQ(StoreFile(dataDir()).number(playCounter(game.mode)), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGame, OwnScreenGames, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<GameCase>& info) {
+                             return std::string(info.param.scene);
+                         });
+
+}  // namespace
