@@ -73,6 +73,21 @@ Lines runLanes(const JsonValue& screen, bool lose) {
     return {};
 }
 
+// Rings: tap the odd ball (tagged 1) of the outer, largest ring; to lose, any other ball of it
+// until the bar is empty.
+Lines tapRings(const JsonValue& screen, bool lose) {
+    const JsonValue* outer = nullptr;
+    for (const JsonValue* ring : BoardLook::all(screen, "CBallTable")) {
+        if (!outer || (*ring)["scaleX"].asNumber() > (*outer)["scaleX"].asNumber()) outer = ring;
+    }
+    if (!outer || (*outer)["scaleX"].asNumber() < 1.19) return {};
+    for (const JsonValue& ball : (*outer)["children"].items()) {
+        if ((ball["tag"].asNumber() == 1) != lose)
+            return {at("tap", BoardLook::position(ball).x, BoardLook::position(ball).y), "wait 12"};
+    }
+    return {};
+}
+
 struct GameCase {
     const char* start;
     const char* scene;
@@ -84,6 +99,7 @@ struct GameCase {
 
 const GameCase kCases[] = {
     {"19", "CPaoKuMode", 19, "paoku", runLanes},
+    {"21", "CRotationBall", 21, "xuanmu", tapRings},
 };
 
 class OwnScreenGames : public TilefallProgram, public ::testing::WithParamInterface<GameCase> {

@@ -7,6 +7,7 @@
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/lanes/CPaoKuMode.h"
+#include "game/lanes/CRotationBall.h"
 #include "game/modes/CArcadMode.h"
 #include "game/modes/CClassicNormal.h"
 #include "game/modes/CTimeLimitMode.h"
@@ -51,6 +52,7 @@ CModeTable::CModeTable() {
     add(RelayMode::modeRow());
     add(CCeRuGameMode::modeRow());
     add(CPaoKuMode::modeRow());
+    add(CRotationBall::modeRow());
 }
 
 void CModeTable::add(Row row) {
