@@ -4,10 +4,12 @@
 // lost; the result screen, the play counter and the stored record must show that game, and a
 // better second game raises the record.
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BoardLook.h"
@@ -88,6 +90,57 @@ Lines tapRings(const JsonValue& screen, bool lose) {
     return {};
 }
 
+// Grid dodge: step toward the crystal through cells no black ball is near; to lose, stand
+// still until one comes.
+Lines dodgeGrid(const JsonValue& screen, bool lose) {
+    if (BoardLook::withImage(screen, "ts_bg_1.png")) return {"tap 240 100"};
+    const JsonValue* board = BoardLook::withImage(screen, "weibu.png");
+    const JsonValue* crystal = BoardLook::withImage(screen, "crystal_1.png");
+    const JsonValue* player = nullptr;
+    std::vector<BoardLook::Position> flyers;
+    for (const JsonValue* ball : BoardLook::all(screen, "Sprite")) {
+        if ((*ball)["image"].asString() != "ballmin.png" || !(*ball)["visible"].asBool()) continue;
+        const JsonValue& colour = (*ball)["color"];
+        const bool black = colour[0].asNumber() + colour[1].asNumber() + colour[2].asNumber() == 0;
+        if (black) {
+            flyers.push_back(BoardLook::position(*ball));
+        } else {
+            player = ball;
+        }
+    }
+    if (lose || !board || !crystal || !player) return {};
+    const BoardLook::Position middle = BoardLook::position(*board);
+    const double cell = (*board)["width"].asNumber() / 3;
+    const auto centre = [&](int c, int r) {
+        return BoardLook::Position{middle.x + cell * (c - 1), middle.y + cell * (r - 1)};
+    };
+    const auto cellOf = [&](BoardLook::Position p, int& c, int& r) {
+        c = static_cast<int>(std::lround((p.x - middle.x) / cell)) + 1;
+        r = static_cast<int>(std::lround((p.y - middle.y) / cell)) + 1;
+    };
+    const auto safe = [&](int c, int r) {
+        if (c < 0 || c > 2 || r < 0 || r > 2) return false;
+        const BoardLook::Position at = centre(c, r);
+        for (const BoardLook::Position& f : flyers) {
+            if (std::abs(f.y - at.y) < 40 && std::abs(f.x - at.x) < 220) return false;
+            if (std::abs(f.x - at.x) < 40 && std::abs(f.y - at.y) < 260) return false;
+        }
+        return true;
+    };
+    int c = 0, r = 0, goalC = 0, goalR = 0;
+    cellOf(BoardLook::position(*player), c, r);
+    cellOf(BoardLook::position(*crystal), goalC, goalR);
+    const BoardLook::Position me = centre(c, r);
+    const auto step = [&](int dc, int dr) { return swipe(me, 30.0 * dc, 30.0 * dr); };
+    if (goalC != c && safe(c + (goalC > c ? 1 : -1), r)) return step(goalC > c ? 1 : -1, 0);
+    if (goalR != r && safe(c, r + (goalR > r ? 1 : -1))) return step(0, goalR > r ? 1 : -1);
+    if (safe(c, r)) return {};
+    for (const auto& [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        if (safe(c + dc, r + dr)) return step(dc, dr);
+    }
+    return {};
+}
+
 struct GameCase {
     const char* start;
     const char* scene;
@@ -100,6 +153,7 @@ struct GameCase {
 const GameCase kCases[] = {
     {"19", "CPaoKuMode", 19, "paoku", runLanes},
     {"21", "CRotationBall", 21, "xuanmu", tapRings},
+    {"22", "CWeiBu", 22, "weibu", dodgeGrid},
 };
 
 class OwnScreenGames : public TilefallProgram, public ::testing::WithParamInterface<GameCase> {

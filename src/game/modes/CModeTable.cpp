@@ -8,6 +8,7 @@
 #include "game/host/CPlatformDelegate.h"
 #include "game/lanes/CPaoKuMode.h"
 #include "game/lanes/CRotationBall.h"
+#include "game/lanes/CWeiBu.h"
 #include "game/modes/CArcadMode.h"
 #include "game/modes/CClassicNormal.h"
 #include "game/modes/CTimeLimitMode.h"
@@ -53,6 +54,7 @@ CModeTable::CModeTable() {
     add(CCeRuGameMode::modeRow());
     add(CPaoKuMode::modeRow());
     add(CRotationBall::modeRow());
+    add(CWeiBu::modeRow());
 }
 
 void CModeTable::add(Row row) {
