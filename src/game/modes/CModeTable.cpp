@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
+#include "game/bridge/CJinGuBang.h"
+#include "game/bridge/CJumpMode.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/lanes/CPaoKuMode.h"
@@ -55,6 +57,8 @@ CModeTable::CModeTable() {
     add(CPaoKuMode::modeRow());
     add(CRotationBall::modeRow());
     add(CWeiBu::modeRow());
+    add(CJinGuBang::modeRow());
+    add(CJumpMode::modeRow());
 }
 
 void CModeTable::add(Row row) {
