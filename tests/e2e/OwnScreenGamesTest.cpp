@@ -3,6 +3,7 @@
 // screen, act on what it shows until a few points are scored, then play badly until the game is
 // lost; the result screen, the play counter and the stored record must show that game, and a
 // better second game raises the record.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -141,6 +142,58 @@ Lines dodgeGrid(const JsonValue& screen, bool lose) {
     return {};
 }
 
+// Stick bridge: hold for as many frames as grow the stick to the middle of the next pillar
+// (half of it to lose), then let the ball roll and the world slide.
+Lines buildBridge(const JsonValue& screen, bool lose) {
+    const JsonValue* ball = BoardLook::withImage(screen, "jingubangBall.png");
+    if (!ball) return {};
+    const double ballX = BoardLook::position(*ball).x;
+    const JsonValue* current = nullptr;
+    const JsonValue* next = nullptr;
+    for (const JsonValue* layer : BoardLook::all(screen, "LayerColor")) {
+        if ((*layer)["height"].asNumber() != 300) continue;
+        const JsonValue& box = (*layer)["box"];
+        const bool under =
+            box[0].asNumber() <= ballX && ballX <= box[0].asNumber() + box[2].asNumber();
+        (under ? current : next) = layer;
+    }
+    if (!current || !next) return {};
+    const double edge = (*current)["box"][0].asNumber() + (*current)["box"][2].asNumber();
+    const double gap = (*next)["box"][0].asNumber() - edge;
+    const double target = lose ? gap / 2 : gap + (*next)["box"][2].asNumber() / 2;
+    // 400 points a second at 60 frames a second.
+    const int frames = std::max(1, static_cast<int>(std::lround(target / (400.0 / 60))));
+    return {"down 240 400", "wait " + std::to_string(frames - 1), "up 240 400", "wait 70"};
+}
+
+// Crossing jump: make the big runner jump 0.3 s before the two meet, when it is highest.
+class JumpPlayer {
+  public:
+    Lines operator()(const JsonValue& screen, bool lose) const {
+        if (BoardLook::withImage(screen, "ts_bg_2.png")) return {"tap 240 600"};
+        const JsonValue* big = BoardLook::withImage(screen, "yidatiao_4.png");
+        const JsonValue* small = BoardLook::withImage(screen, "yidatiao_3.png");
+        if (!big || !small) return {};
+        const double bigX = BoardLook::position(*big).x;
+        const double gap = std::abs(bigX - BoardLook::position(*small).x);
+        const bool fresh = m_lastGap > 0 && !m_tapped;
+        // The runners close in at twice the speed, so each frame takes 2 × speed / 60.
+        if (fresh && gap < m_lastGap) m_speed = (m_lastGap - gap) * 60 / 2;
+        m_tapped = false;
+        const bool closing = fresh && gap < m_lastGap && gap > 57;
+        m_lastGap = gap;
+        if (lose || !closing || m_speed <= 0 || gap > 0.6 * m_speed) return {};
+        m_tapped = true;
+        m_lastGap = 0;
+        return {bigX < 240 ? "tap 100 600" : "tap 380 600"};
+    }
+
+  private:
+    mutable double m_lastGap = 0;
+    mutable double m_speed = 0;
+    mutable bool m_tapped = false;
+};
+
 struct GameCase {
     const char* start;
     const char* scene;
@@ -154,6 +207,8 @@ const GameCase kCases[] = {
     {"19", "CPaoKuMode", 19, "paoku", runLanes},
     {"21", "CRotationBall", 21, "xuanmu", tapRings},
     {"22", "CWeiBu", 22, "weibu", dodgeGrid},
+    {"16", "CJinGuBang", 16, "gunzi", buildBridge},
+    {"15", "CJumpMode", 15, "yidatiao", JumpPlayer()},
 };
 
 class OwnScreenGames : public TilefallProgram, public ::testing::WithParamInterface<GameCase> {
