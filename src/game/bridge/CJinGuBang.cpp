@@ -63,14 +63,6 @@ CJinGuBang* CJinGuBang::create() {
     return tf::createWith(new CJinGuBang(), [](CJinGuBang* scene) { return scene->init(); });
 }
 
-CModeTable::Row CJinGuBang::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "Stick";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 bool CJinGuBang::init() {
     if (!CGameBase::init()) return false;
     XingXing::showRandomPick(this, kRandomPickOrder, "cai_17.png", "bk_t_94.png");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/bridge/CGameBase.h"
-#include "game/modes/CModeTable.h"
 
 namespace tf {
 class LayerColor;
@@ -25,7 +24,6 @@ class CJinGuBang : public CGameBase {
     static Landing landing(float gap, float nextWidth, float length);
 
     static CJinGuBang* create();
-    static CModeTable::Row modeRow();
 
     void onRestart() override;
     void onFaild(float dt) override;

@@ -40,14 +40,6 @@ CJumpMode* CJumpMode::create() {
     return tf::createWith(new CJumpMode(), [](CJumpMode* scene) { return scene->init(); });
 }
 
-CModeTable::Row CJumpMode::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "Jump";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 tf::Rect CJumpMode::runnerBox(const tf::Sprite* runner) {
     const tf::Size& size = runner->getContentSize();
     const float w = size.width * runner->getScaleX();

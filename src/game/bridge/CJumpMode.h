@@ -2,7 +2,6 @@
 
 #include "engine/core/Geometry.h"
 #include "game/bridge/CGameBase.h"
-#include "game/modes/CModeTable.h"
 
 namespace tf {
 class Sprite;
@@ -22,7 +21,6 @@ class CJumpMode : public CGameBase {
     static constexpr float kJumpTime = 0.6f;
 
     static CJumpMode* create();
-    static CModeTable::Row modeRow();
     // A runner's own box, upright whatever its spin, for the touch between the two.
     static tf::Rect runnerBox(const tf::Sprite* runner);
 

@@ -66,14 +66,6 @@ CPaoKuMode* CPaoKuMode::create() {
     return tf::createWith(new CPaoKuMode(), [](CPaoKuMode* scene) { return scene->init(); });
 }
 
-CModeTable::Row CPaoKuMode::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "Runner";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 CPaoKuMode::~CPaoKuMode() {
     unscheduleAllCallbacks();
     stopAllActions();

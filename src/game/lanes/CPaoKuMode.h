@@ -3,7 +3,6 @@
 #include <deque>
 
 #include "engine/core/Geometry.h"
-#include "game/modes/CModeTable.h"
 #include "game/shell/CSceneEx.h"
 
 class CBackgroundControl;
@@ -35,7 +34,6 @@ class CPaoKuMode : public CSceneEx {
     static constexpr float kObstacleHitHeight = 0.8f;
 
     static CPaoKuMode* create();
-    static CModeTable::Row modeRow();
     ~CPaoKuMode() override;
 
     static float laneX(int lane) { return kFirstLaneX + kLaneWidth * static_cast<float>(lane); }

@@ -57,14 +57,6 @@ CRotationBall* CRotationBall::create() {
     return tf::createWith(new CRotationBall(), [](CRotationBall* scene) { return scene->init(); });
 }
 
-CModeTable::Row CRotationBall::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "RotateBall";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 CRotationBall::~CRotationBall() {
     unscheduleAllCallbacks();
     stopAllActions();

@@ -3,7 +3,6 @@
 #include <array>
 #include <list>
 
-#include "game/modes/CModeTable.h"
 #include "game/shell/CSceneEx.h"
 
 class CBallTable;
@@ -30,7 +29,6 @@ class CRotationBall : public CSceneEx {
     static constexpr float kDrain = 10.f;
 
     static CRotationBall* create();
-    static CModeTable::Row modeRow();
     ~CRotationBall() override;
 
     void onEnter() override;

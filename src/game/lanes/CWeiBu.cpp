@@ -61,14 +61,6 @@ CWeiBu* CWeiBu::create() {
     return tf::createWith(new CWeiBu(), [](CWeiBu* scene) { return scene->init(); });
 }
 
-CModeTable::Row CWeiBu::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "GridDodge";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 CWeiBu::~CWeiBu() {
     unscheduleAllCallbacks();
     stopAllActions();

@@ -4,7 +4,6 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
-#include "game/modes/CModeTable.h"
 #include "game/shell/CSceneEx.h"
 
 namespace tf {
@@ -27,7 +26,6 @@ class CWeiBu : public CSceneEx {
     enum class Flight { Right = 0, Left = 1, Up = 2, Down = 3 };
 
     static CWeiBu* create();
-    static CModeTable::Row modeRow();
     ~CWeiBu() override;
 
     void onEnter() override;

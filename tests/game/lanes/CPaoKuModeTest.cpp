@@ -117,8 +117,12 @@ TEST_F(CPaoKuModeTest, TheClockSpeedsUpWithEachTileUpToTwiceAndIsNormalAfterTheG
 
     for (int spawn = 2; spawn <= 60; ++spawn) {
         mode->onCreateBlocks(0.f);
-        if (spawn == 25) EXPECT_NEAR(timeScale(), 1.5f, 1e-4);
-        if (spawn == 50) EXPECT_FLOAT_EQ(timeScale(), 2.f);
+        if (spawn == 25) {
+            EXPECT_NEAR(timeScale(), 1.5f, 1e-4);
+        }
+        if (spawn == 50) {
+            EXPECT_FLOAT_EQ(timeScale(), 2.f);
+        }
     }
     EXPECT_FLOAT_EQ(timeScale(), 2.f);
 

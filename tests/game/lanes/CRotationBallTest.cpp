@@ -86,7 +86,9 @@ TEST_F(CRotationBallTest, TheBarGainsOnARightTapLosesAQuarterOnAWrongOneAndStays
         ASSERT_EQ(mode->getRings().size(), 3u);
         EXPECT_EQ(mode->getRings().front(), middle);
         EXPECT_FLOAT_EQ(mode->getSpinTime(), CRotationBall::kStartSpinTime - 0.05f);
-        if (!c.odd) EXPECT_GT(mode->getNumberOfRunningActions(), 0u) << "the screen shakes";
+        if (!c.odd) {
+            EXPECT_GT(mode->getNumberOfRunningActions(), 0u) << "the screen shakes";
+        }
         frames(6);
         EXPECT_FLOAT_EQ(mode->getRings().front()->getScale(), 1.2f);
         EXPECT_FLOAT_EQ(mode->getRings().back()->getScale(), 0.2f);
