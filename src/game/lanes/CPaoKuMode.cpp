@@ -200,7 +200,7 @@ void CPaoKuMode::startRunning() {
 }
 
 void CPaoKuMode::TouchMoved(tf::Touch* touch, tf::Event*) {
-    if (m_swiped) return;
+    if (m_swiped || m_isOver) return;
     const float dx = touch->getLocation().x - touch->getPreviousLocation().x;
     if (std::fabs(dx) <= kSwipeDistance) return;
     int lane = getLane();
