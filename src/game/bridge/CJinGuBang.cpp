@@ -42,9 +42,8 @@ tf::Color3B randomSetColour() {
 }
 
 tf::LayerColor* makePillar(float width, const tf::Color3B& colour) {
-    tf::LayerColor* pillar = tf::LayerColor::create({colour.r, colour.g, colour.b, 255}, width,
-                                                    CJinGuBang::kPillarHeight);
-    return pillar;
+    return tf::LayerColor::create({colour.r, colour.g, colour.b, 255}, width,
+                                  CJinGuBang::kPillarHeight);
 }
 
 float rightEdge(const tf::Node* pillar) {

@@ -19,7 +19,7 @@ class CJinGuBang : public CGameBase {
     // Points per second the stick grows while the finger is down.
     static constexpr float kGrowth = 400.f;
 
-    // Where a stick of `length` dropped from a pillar ending at `pillarEnd` lands.
+    // Where a stick of `length` lands, dropped across `gap` before a pillar `nextWidth` wide.
     enum class Landing { Short, OnPillar, Long };
     static Landing landing(float gap, float nextWidth, float length);
 
