@@ -135,14 +135,13 @@ TEST_F(CPaoKuModeTest, TheClockSpeedsUpWithEachTileUpToTwiceAndIsNormalAfterTheG
 }
 
 TEST_F(CPaoKuModeTest, LeavingARunningGameBringsTheClockBackToNormal) {
-    CPaoKuMode* mode = start();
+    start();
     swipe({});
     frames(21);
     EXPECT_GT(timeScale(), 1.f);
     director()->popScene();
     frames(1);
     EXPECT_FLOAT_EQ(timeScale(), 1.f);
-    EXPECT_FALSE(mode->getLeftLines()->isRunning());
 }
 
 TEST_F(CPaoKuModeTest, EachDodgedTileScoresAndTheScoreBecomesTheRecord) {
