@@ -79,6 +79,27 @@ class Window : public TilefallProgram {
                 std::to_string(y) + " click 1");
     }
 
+    // The colour of one pixel of the window as the X server shows it ("srgb(0,0,0)").
+    std::string pixel(int x, int y) const {
+        const std::string file = dir.path() + "window.png";
+        commandOutput("DISPLAY=" + m_display + " import -window " + m_window + " " + file +
+                      " 2>&1");
+        std::string colour =
+            commandOutput("convert " + file + " -format '%[pixel:p{" + std::to_string(x) + "," +
+                          std::to_string(y) + "}]' info: 2>&1");
+        while (!colour.empty() && colour.back() == '\n') colour.pop_back();
+        return colour;
+    }
+    // The window's size in pixels as the X server has it.
+    std::pair<int, int> windowSize() const {
+        std::istringstream geometry(xdotool("getwindowgeometry " + m_window));
+        for (std::string word; geometry >> word;) {
+            int width = 0, height = 0;
+            if (std::sscanf(word.c_str(), "%dx%d", &width, &height) == 2) return {width, height};
+        }
+        return {0, 0};
+    }
+
     std::string m_display;
     std::string m_window;
     double m_scale = 1.0;
@@ -189,6 +210,54 @@ TEST_F(Window, InterruptAndTerminateCloseTheWindowCleanly) {
     }
     EXPECT_TRUE(StoreFile(dataDir()).valid());
     EXPECT_EQ(StoreFile(dataDir()).number(playCounter(0)), 2);
+}
+
+TEST_F(Window, AResizedWindowKeepsItsProportionsAndClicksLandOnWhatIsDrawn) {
+    const std::string xvfb = onPath("Xvfb");
+    ASSERT_FALSE(xvfb.empty()) << "Xvfb is not installed (make packages installs it)";
+    const int display = startDisplay(xvfb);
+    ASSERT_GE(display, 0) << "Xvfb did not start";
+    m_display = ":" + std::to_string(display);
+    std::vector<std::string> args =
+        headless({"--window", "480x800", "--start", "classic:25", "--script", "-"});
+    args.erase(std::find(args.begin(), args.end(), "--headless"));
+    ChildProcess game(
+        args, {{"DISPLAY", m_display}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
+        stderrFile());
+    std::optional<JsonValue> screen = waitForScene(game, "CClassicNormal");
+    ASSERT_TRUE(screen) << stderrText();
+    ASSERT_TRUE(findWindow());
+    EXPECT_NE(xdotool("getwindowname " + m_window).find("Tilefall"), std::string::npos);
+    // A white tile of the first row loses the game at once.
+    const JsonValue* black = BoardLook::nextBlackTile(*screen);
+    ASSERT_TRUE(black);
+    BoardLook::Point wrong = BoardLook::centre(*black);
+    wrong.x = wrong.x < 240 ? wrong.x + 240 : wrong.x - 240;
+    click(wrong);
+    screen = waitForScene(game, "CGameFinishedScene");
+    ASSERT_TRUE(screen) << stderrText();
+    game.writeLine("wait 60");
+    screen = look(game);
+    ASSERT_TRUE(screen);
+    const JsonValue* back = BoardLook::withImage(*screen, "giveBtn_bg.png");
+    ASSERT_TRUE(back);
+    const BoardLook::Position at = BoardLook::position(*back);
+
+    // A square window: the 480 x 800 picture is 300 x 500 in its middle, black on both sides.
+    xdotool("windowsize --sync " + m_window + " 500 500");
+    game.writeLine("wait 10");
+    ASSERT_TRUE(look(game));
+    ASSERT_EQ(windowSize(), std::make_pair(500, 500));
+    EXPECT_EQ(pixel(20, 250), "srgb(0,0,0)") << "the bar on the left";
+    EXPECT_EQ(pixel(480, 250), "srgb(0,0,0)") << "the bar on the right";
+    const double scale = 500.0 / 800.0;
+    const int x = int(100 + at.x * scale), y = int(500 - at.y * scale);
+    EXPECT_NE(pixel(x, y), "srgb(0,0,0)") << "the Back button is drawn at " << x << "," << y;
+    xdotool("mousemove --window " + m_window + " " + std::to_string(x) + " " + std::to_string(y) +
+            " click 1");
+    EXPECT_TRUE(waitForScene(game, "CMainMenu", 120)) << "Back, not Retry\n" << stderrText();
+    game.writeLine("quit");
+    EXPECT_EQ(game.wait(), 0) << stderrText();
 }
 
 }  // namespace

@@ -6,10 +6,12 @@ namespace tf {
 
 class EventKeyboard : public Event {
   public:
-    // KEY_BACK stands for every "go back" key: Escape, Backspace and the phone's back button.
+    // KEY_BACK stands for every "go back" key: Backspace and the phone's back button. The
+    // desktop's Escape has a code of its own: it goes back too, but in a running game it pauses.
     enum class KeyCode {
         KEY_NONE,
         KEY_BACK,
+        KEY_ESCAPE,
         KEY_MENU,
         KEY_SPACE,
         KEY_ENTER,

@@ -109,12 +109,14 @@ void Application::destroyView() {
     m_view.reset();
 }
 
-bool Application::createWindow(const std::string& title, const Size& frame) {
+bool Application::createWindow(const std::string& title, const Size& frame,
+                               const std::string& icon) {
     Size pixels = m_windowSizeOverride.value_or(frame);
     std::unique_ptr<DesktopWindow> window =
         DesktopWindow::create(title, static_cast<int>(std::lround(pixels.width)),
                               static_cast<int>(std::lround(pixels.height)));
     if (!window) return false;
+    if (!icon.empty()) window->setIcon(icon);
     setView(std::move(window));
     return true;
 }

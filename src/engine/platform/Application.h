@@ -41,6 +41,9 @@ class Application {
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The desktop window lost the keyboard focus or was minimised: the player turned to
+    // something else. Phones and headless runs never call it.
+    virtual void applicationDidLoseFocus() {}
 
     // --- language ------------------------------------------------------------------------------
     // The override when one is set, else the locale of the environment (LC_ALL, LC_MESSAGES,
@@ -67,8 +70,9 @@ class Application {
     // Closes the view at shutdown, after the Director let go of its renderer.
     void destroyView();
     // Opens the desktop window with `frame` in pixels (rounded) unless a window size override is
-    // set. False, with one log line, when no window can be opened.
-    bool createWindow(const std::string& title, const Size& frame);
+    // set, with `icon` (a picture among the resources; empty for none). False, with one log
+    // line, when no window can be opened.
+    bool createWindow(const std::string& title, const Size& frame, const std::string& icon = {});
     // The program's --window: wins over the size the game asks for.
     void setWindowSizeOverride(const Size& pixels) { m_windowSizeOverride = pixels; }
 

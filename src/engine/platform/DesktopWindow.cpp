@@ -1,11 +1,13 @@
 #include "engine/platform/DesktopWindow.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/FileUtils.h"
 
 namespace tf {
 
@@ -65,7 +67,29 @@ std::unique_ptr<DesktopWindow> DesktopWindow::create(const std::string& title, i
     DesktopWindow* self = window.get();
     window->m_input.setResizeHandler(
         [self](int, int) { self->applyFrameSize(self->getFrameSize()); });
+    window->m_input.setFullScreenHandler([self] { self->toggleFullScreen(); });
     return window;
+}
+
+void DesktopWindow::setIcon(const std::string& picture) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::vector<unsigned char> bytes =
+        files->getDataFromFile(files->fullPathForFilename(picture));
+    SDL_RWops* rw =
+        bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* icon = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!icon) {
+        log("the window keeps its plain icon: no picture %s", picture.c_str());
+        return;
+    }
+    SDL_SetWindowIcon(m_window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void DesktopWindow::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        log("cannot %s full screen: %s", full ? "leave" : "enter", SDL_GetError());
 }
 
 DesktopWindow::~DesktopWindow() {
@@ -75,7 +99,9 @@ DesktopWindow::~DesktopWindow() {
 }
 
 Size DesktopWindow::getFrameSize() const {
-    return Size(float(m_renderer->getOutputWidth()), float(m_renderer->getOutputHeight()));
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer->getSDLRenderer(), &w, &h);
+    return Size(float(w), float(h));
 }
 
 void DesktopWindow::pollEvents() {

@@ -24,6 +24,11 @@ class DesktopWindow : public View {
                                                  int heightPixels);
     ~DesktopWindow() override;
 
+    // The window's icon from a picture among the resources; one log line when there is none.
+    void setIcon(const std::string& picture);
+    // Full screen on the window's display, or back to the window it was.
+    void toggleFullScreen();
+
     Renderer* getRenderer() const override { return m_renderer.get(); }
     Size getFrameSize() const override;
     void pollEvents() override;

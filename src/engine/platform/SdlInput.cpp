@@ -8,6 +8,7 @@
 #include "engine/events/Acceleration.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Letterbox.h"
 
 namespace tf {
 
@@ -21,6 +22,10 @@ void toBackground() {
     if (Application* app = Application::getInstance()) app->enterBackground();
 }
 
+void loseFocus() {
+    if (Application* app = Application::getInstance()) app->applicationDidLoseFocus();
+}
+
 void toForeground() {
     if (Application* app = Application::getInstance()) app->enterForeground();
 }
@@ -31,14 +36,39 @@ void SdlInput::setWindowSize(int width, int height) {
     if (width > 0 && height > 0) m_windowSize = Size(float(width), float(height));
 }
 
-Vec2 SdlInput::windowToDesign(const Vec2& windowPoint, const Size& windowSize, float designWidth) {
-    float scale = designWidth / windowSize.width;
-    return {windowPoint.x * scale, (windowSize.height - windowPoint.y) * scale};
+Vec2 SdlInput::windowToDesign(const Vec2& windowPoint, const Size& windowSize,
+                              const Size& designSize) {
+    return Letterbox::fit(windowSize, designSize).toDesign(windowPoint);
 }
 
 std::optional<EventKeyboard::KeyCode> SdlInput::keyCodeFor(int32_t sdlKeycode) {
+    using Key = EventKeyboard::KeyCode;
+    if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z)
+        return Key(int(Key::KEY_A) + (sdlKeycode - SDLK_a));
+    if (sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9)
+        return Key(int(Key::KEY_0) + (sdlKeycode - SDLK_0));
+    if (sdlKeycode >= SDLK_KP_1 && sdlKeycode <= SDLK_KP_9)
+        return Key(int(Key::KEY_1) + (sdlKeycode - SDLK_KP_1));
     switch (sdlKeycode) {
+        case SDLK_KP_0:
+            return Key::KEY_0;
+        case SDLK_SPACE:
+            return Key::KEY_SPACE;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::KEY_ENTER;
+        case SDLK_TAB:
+            return Key::KEY_TAB;
+        case SDLK_LEFT:
+            return Key::KEY_LEFT_ARROW;
+        case SDLK_RIGHT:
+            return Key::KEY_RIGHT_ARROW;
+        case SDLK_UP:
+            return Key::KEY_UP_ARROW;
+        case SDLK_DOWN:
+            return Key::KEY_DOWN_ARROW;
         case SDLK_ESCAPE:
+            return Key::KEY_ESCAPE;
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
             return EventKeyboard::KeyCode::KEY_BACK;
@@ -52,7 +82,7 @@ std::optional<EventKeyboard::KeyCode> SdlInput::keyCodeFor(int32_t sdlKeycode) {
 
 Vec2 SdlInput::toDesign(float windowX, float windowY) const {
     return windowToDesign({windowX, windowY}, m_windowSize,
-                          Director::getInstance()->getVisibleSize().width);
+                          Director::getInstance()->getVisibleSize());
 }
 
 int SdlInput::touchIdForFinger(int64_t fingerId) {
@@ -124,6 +154,10 @@ void SdlInput::handleEvent(const SDL_Event& event) {
         }
         case SDL_KEYDOWN:
             if (event.key.repeat) break;  // a held key is one press
+            if (event.key.keysym.sym == SDLK_F11 && m_onFullScreen) {
+                m_onFullScreen();
+                break;
+            }
             if (auto code = keyCodeFor(event.key.keysym.sym)) dispatcher()->handleKeyPressed(*code);
             break;
         case SDL_KEYUP:
@@ -136,10 +170,16 @@ void SdlInput::handleEvent(const SDL_Event& event) {
                     setWindowSize(event.window.data1, event.window.data2);
                     if (m_onResize) m_onResize(event.window.data1, event.window.data2);
                     break;
-                // Hidden and shown, not focus: a window behind another one keeps playing.
+                // A window behind another one is not in the background (it may still be seen),
+                // but its game pauses: the player is elsewhere.
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    cancelTouches();
+                    loseFocus();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     cancelTouches();
+                    loseFocus();
                     toBackground();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:

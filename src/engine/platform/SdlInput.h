@@ -26,11 +26,17 @@ class SdlInput {
         m_onResize = std::move(handler);
     }
 
+    // Called when the player asks for full screen or the window back (F11).
+    void setFullScreenHandler(std::function<void()> handler) {
+        m_onFullScreen = std::move(handler);
+    }
+
     void handleEvent(const SDL_Event& event);
 
-    // Window coordinates (origin top-left, y down) to design points (origin bottom-left, y up,
-    // `designWidth` across the window).
-    static Vec2 windowToDesign(const Vec2& windowPoint, const Size& windowSize, float designWidth);
+    // Window coordinates (origin top-left, y down) to design points (origin bottom-left, y up)
+    // of the design as the window shows it, letterboxed.
+    static Vec2 windowToDesign(const Vec2& windowPoint, const Size& windowSize,
+                               const Size& designSize);
     static std::optional<EventKeyboard::KeyCode> keyCodeFor(int32_t sdlKeycode);
 
   private:
@@ -41,6 +47,7 @@ class SdlInput {
 
     Size m_windowSize{1.f, 1.f};
     std::function<void(int, int)> m_onResize;
+    std::function<void()> m_onFullScreen;
     bool m_mouseDown = false;
     Vec2 m_mousePoint;
     // SDL finger id -> our touch id and last point.

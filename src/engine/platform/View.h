@@ -20,9 +20,14 @@ class View {
     // Blocks until the next frame is due (real-time pacing); headless runs never wait.
     virtual void waitForNextFrame() = 0;
 
-    // Gives the Director and the renderer a new frame size: the design height follows the
-    // frame's aspect ratio under the fixed-width policy.
+    // Gives the Director and the renderer a new frame size. The first one chooses the design
+    // size (the design height follows the frame's aspect ratio under the fixed-width policy);
+    // the screens are laid out for it, so later sizes (a resized window, full screen) show the
+    // same design letterboxed in them.
     void applyFrameSize(const Size& pixels);
+
+  private:
+    bool m_designChosen = false;
 };
 
 }  // namespace tf

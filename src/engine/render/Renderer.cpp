@@ -104,11 +104,8 @@ void Renderer::resizeOutput(int widthPixels, int heightPixels) {
     flush();
     widthPixels = std::max(widthPixels, 1);
     heightPixels = std::max(heightPixels, 1);
-    if (m_window) {
-        // A window's renderer draws at the window's own pixel size.
-        SDL_GetRendererOutputSize(m_sdlRenderer, &widthPixels, &heightPixels);
-    } else if (m_canvas && (!m_outputSurface || widthPixels != m_outputWidth ||
-                            heightPixels != m_outputHeight)) {
+    if (m_canvas &&
+        (!m_outputSurface || widthPixels != m_outputWidth || heightPixels != m_outputHeight)) {
         SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, widthPixels, heightPixels, 32,
                                                             SDL_PIXELFORMAT_ARGB8888);
         if (!frame) {
@@ -132,6 +129,14 @@ void Renderer::resizeOutput(int widthPixels, int heightPixels) {
     if (!m_canvas && (resized || !m_white)) makeWhiteTexture();
     m_scaleX = m_outputWidth / std::max(m_designSize.width, 1.f);
     m_scaleY = m_outputHeight / std::max(m_designSize.height, 1.f);
+    if (m_layerStack.empty()) setTarget(nullptr);
+}
+
+void Renderer::setOutputOrigin(int x, int y) {
+    if (!m_window) return;
+    flush();
+    m_outputX = x;
+    m_outputY = y;
     if (m_layerStack.empty()) setTarget(nullptr);
 }
 
@@ -184,6 +189,9 @@ void Renderer::setTarget(Texture2D* layer) {
         m_canvas->setTarget(layer ? layer->m_surface : m_outputSurface);
     } else {
         SDL_SetRenderTarget(m_sdlRenderer, layer ? layer->m_texture : nullptr);
+        // Drawing, clips and read-backs of the frame are relative to its place in the window.
+        const SDL_Rect frame{m_outputX, m_outputY, m_outputWidth, m_outputHeight};
+        if (!layer) SDL_RenderSetViewport(m_sdlRenderer, &frame);
     }
     applyClip();
 }
@@ -224,9 +232,18 @@ void Renderer::clearTarget(const Color4B& color) {
         applyClip();
         return;
     }
-    // SDL clears the whole target whatever the clip.
     SDL_SetRenderDrawColor(m_sdlRenderer, color.r, color.g, color.b, color.a);
-    SDL_RenderClear(m_sdlRenderer);
+    if (currentLayer()) {
+        // SDL clears the whole target whatever the clip.
+        SDL_RenderClear(m_sdlRenderer);
+        return;
+    }
+    // The frame only: a clear would paint the window's bars too. Filling the viewport
+    // whatever the clip does what a clear does there.
+    SDL_RenderSetClipRect(m_sdlRenderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_sdlRenderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(m_sdlRenderer, nullptr);
+    applyClip();
 }
 
 void Renderer::beginFrame(const Color4B& clearColor) {
@@ -239,6 +256,12 @@ void Renderer::beginFrame(const Color4B& clearColor) {
     m_clipIndex = kClipUnknown;
     m_layerStack.clear();
     setTarget(nullptr);
+    if (m_window) {
+        // The bars beside a frame of other proportions than its window (SDL clears the whole
+        // window, whatever the viewport).
+        SDL_SetRenderDrawColor(m_sdlRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_sdlRenderer);
+    }
     m_clearPending = true;
     m_clearColor = clearColor;
 }

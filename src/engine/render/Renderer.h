@@ -89,8 +89,12 @@ class Renderer {
     const Size& getDesignSize() const { return m_designSize; }
     int getOutputWidth() const;
     int getOutputHeight() const;
-    // The offscreen surface follows a new frame size; a window's renderer follows its window.
+    // The frame's size in pixels: the offscreen surface is made that size, a window's renderer
+    // draws that much of its window (see setOutputOrigin).
     void resizeOutput(int widthPixels, int heightPixels);
+    // Where in its window a window's renderer draws the frame (top-left corner, in pixels):
+    // the rest of the window is black. Offscreen frames fill their whole surface.
+    void setOutputOrigin(int x, int y);
 
     void beginFrame(const Color4B& clearColor);
     // `texture` may be null for solid colour triangles. Indices refer into `vertices`.
@@ -225,6 +229,8 @@ class Renderer {
     SDL_Window* m_window = nullptr;
     int m_outputWidth = 0;
     int m_outputHeight = 0;
+    int m_outputX = 0;
+    int m_outputY = 0;
     float m_scaleX = 1.f;
     float m_scaleY = 1.f;
 

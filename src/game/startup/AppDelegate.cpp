@@ -35,7 +35,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     tf::Random::seed(getTimeSeed());
 
-    if (!hasView() && !createWindow("My Game", kDesktopFrame)) return false;
+    if (!hasView() && !createWindow("Tilefall", kDesktopFrame, "icon.png")) return false;
     tf::Director* director = tf::Director::getInstance();
     director->setDesignResolutionWidth(kDesignWidth);
 

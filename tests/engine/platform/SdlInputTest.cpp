@@ -107,34 +107,46 @@ class SdlInputTest : public ::testing::Test {
     std::vector<std::string> heard;
 };
 
-TEST(SdlInputMapping, WindowPointsBecomeDesignPointsFromTheBottomLeft) {
+TEST(SdlInputMapping, WindowPointsBecomeDesignPointsOfTheLetterboxedDesign) {
     struct Case {
         Vec2 window;
         Size windowSize;
-        Vec2 design;
+        Size design;
+        Vec2 expected;
     };
     const Case cases[] = {
-        {{0, 0}, {384, 640}, {0, 800}},
-        {{384, 640}, {384, 640}, {480, 0}},
-        {{192, 320}, {384, 640}, {240, 400}},
-        {{0, 0}, {960, 1280}, {0, 640}},  // a squatter window: 480 x 640 design
-        {{480, 100}, {480, 800}, {480, 700}},
+        {{0, 0}, {384, 640}, {480, 800}, {0, 800}},
+        {{384, 640}, {384, 640}, {480, 800}, {480, 0}},
+        {{192, 320}, {384, 640}, {480, 800}, {240, 400}},
+        {{0, 0}, {960, 1280}, {480, 640}, {0, 640}},
+        // Wider than the design: bars of 100 on the left and right.
+        {{100, 0}, {500, 500}, {480, 800}, {0, 800}},
+        {{250, 250}, {500, 500}, {480, 800}, {240, 400}},
+        {{50, 250}, {500, 500}, {480, 800}, {-160, 400}},
+        // Taller: bars of 200 above and below.
+        {{0, 200}, {480, 1200}, {480, 800}, {0, 800}},
+        {{480, 1000}, {480, 1200}, {480, 800}, {480, 0}},
     };
     for (const Case& c : cases) {
-        Vec2 design = SdlInput::windowToDesign(c.window, c.windowSize, 480.f);
-        EXPECT_FLOAT_EQ(design.x, c.design.x);
-        EXPECT_FLOAT_EQ(design.y, c.design.y);
+        Vec2 design = SdlInput::windowToDesign(c.window, c.windowSize, c.design);
+        EXPECT_FLOAT_EQ(design.x, c.expected.x);
+        EXPECT_FLOAT_EQ(design.y, c.expected.y);
     }
 }
 
-TEST(SdlInputMapping, BackAndMenuKeys) {
+TEST(SdlInputMapping, KeysOfTheKeyboard) {
     using Key = EventKeyboard::KeyCode;
-    EXPECT_EQ(SdlInput::keyCodeFor(SDLK_ESCAPE), Key::KEY_BACK);
+    EXPECT_EQ(SdlInput::keyCodeFor(SDLK_ESCAPE), Key::KEY_ESCAPE);
     EXPECT_EQ(SdlInput::keyCodeFor(SDLK_BACKSPACE), Key::KEY_BACK);
     EXPECT_EQ(SdlInput::keyCodeFor(SDLK_AC_BACK), Key::KEY_BACK);
     EXPECT_EQ(SdlInput::keyCodeFor(SDLK_F1), Key::KEY_MENU);
     EXPECT_EQ(SdlInput::keyCodeFor(SDLK_MENU), Key::KEY_MENU);
-    EXPECT_EQ(SdlInput::keyCodeFor(SDLK_a), std::nullopt);
+    EXPECT_EQ(SdlInput::keyCodeFor(SDLK_d), Key::KEY_D);
+    EXPECT_EQ(SdlInput::keyCodeFor(SDLK_k), Key::KEY_K);
+    EXPECT_EQ(SdlInput::keyCodeFor(SDLK_1), Key::KEY_1);
+    EXPECT_EQ(SdlInput::keyCodeFor(SDLK_KP_4), Key::KEY_4);
+    EXPECT_EQ(SdlInput::keyCodeFor(SDLK_UP), Key::KEY_UP_ARROW);
+    EXPECT_EQ(SdlInput::keyCodeFor(SDLK_SPACE), Key::KEY_SPACE);
     EXPECT_EQ(SdlInput::keyCodeFor(SDLK_F2), std::nullopt);
 }
 
