@@ -20,6 +20,7 @@ class RecordingApplication : public Application {
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override { log.push_back("background"); }
     void applicationWillEnterForeground() override { log.push_back("foreground"); }
+    void applicationDidLoseFocus() override { log.push_back("focus lost"); }
 
     std::vector<std::string> log;
 };
@@ -122,7 +123,7 @@ TEST(SdlInputMapping, WindowPointsBecomeDesignPointsOfTheLetterboxedDesign) {
         // Wider than the design: bars of 100 on the left and right.
         {{100, 0}, {500, 500}, {480, 800}, {0, 800}},
         {{250, 250}, {500, 500}, {480, 800}, {240, 400}},
-        {{50, 250}, {500, 500}, {480, 800}, {-160, 400}},
+        {{50, 250}, {500, 500}, {480, 800}, {-80, 400}},
         // Taller: bars of 200 above and below.
         {{0, 200}, {480, 1200}, {480, 800}, {0, 800}},
         {{480, 1000}, {480, 1200}, {480, 800}, {480, 0}},
@@ -177,29 +178,40 @@ TEST_F(SdlInputTest, FingersAreTouchesFromOneAndEmulatedEventsAreNotDoubled) {
 }
 
 TEST_F(SdlInputTest, KeysArePressedOnceAndReleased) {
-    const int back = int(EventKeyboard::KeyCode::KEY_BACK);
+    const int escape = int(EventKeyboard::KeyCode::KEY_ESCAPE);
     const int menu = int(EventKeyboard::KeyCode::KEY_MENU);
     key(SDL_KEYDOWN, SDLK_ESCAPE);
     key(SDL_KEYDOWN, SDLK_ESCAPE, 1);  // auto-repeat while held
     key(SDL_KEYUP, SDLK_ESCAPE);
-    key(SDL_KEYDOWN, SDLK_q);
-    key(SDL_KEYUP, SDLK_q);
+    key(SDL_KEYDOWN, SDLK_F2);
+    key(SDL_KEYUP, SDLK_F2);
     key(SDL_KEYUP, SDLK_F1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"pressed " + std::to_string(back),
-                                               "released " + std::to_string(back),
+    EXPECT_EQ(heard, (std::vector<std::string>{"pressed " + std::to_string(escape),
+                                               "released " + std::to_string(escape),
                                                "released " + std::to_string(menu)}));
 }
 
-TEST_F(SdlInputTest, ResizeReachesTheHandlerAndRescalesTheMouse) {
+TEST_F(SdlInputTest, ResizeReachesTheHandlerAndTheMouseFollowsTheLetterboxedPicture) {
     std::vector<std::string> sizes;
     input.setResizeHandler([&](int w, int h) { sizes.push_back(point(Vec2(float(w), float(h)))); });
     window(SDL_WINDOWEVENT_SIZE_CHANGED, 768, 640);
     EXPECT_EQ(sizes, std::vector<std::string>{"768,640"});
-    mouse(SDL_MOUSEBUTTONDOWN, 768, 0);
-    EXPECT_EQ(heard, std::vector<std::string>{"began 0 480,400"});
+    // The 480 x 800 design is 384 x 640 in the middle of the wider window.
+    mouse(SDL_MOUSEBUTTONDOWN, 576, 0);
+    mouse(SDL_MOUSEBUTTONUP, 192, 640);
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 0 480,800", "ended 0 0,0"}));
 }
 
-TEST_F(SdlInputTest, MinimiseCancelsTouchesAndGoesToTheBackgroundOnce) {
+TEST_F(SdlInputTest, F11AsksForFullScreenAndReachesNoScene) {
+    int toggles = 0;
+    input.setFullScreenHandler([&] { ++toggles; });
+    key(SDL_KEYDOWN, SDLK_F11);
+    key(SDL_KEYUP, SDLK_F11);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(SdlInputTest, MinimiseAndFocusLossCancelTouchesAndOnlyMinimiseGoesToTheBackground) {
     RecordingApplication app;
     mouse(SDL_MOUSEBUTTONDOWN, 0, 640);
     window(SDL_WINDOWEVENT_MINIMIZED);
@@ -207,9 +219,12 @@ TEST_F(SdlInputTest, MinimiseCancelsTouchesAndGoesToTheBackgroundOnce) {
     mouse(SDL_MOUSEBUTTONUP, 0, 640);  // the cancelled touch does not end again
     window(SDL_WINDOWEVENT_SHOWN);
     window(SDL_WINDOWEVENT_RESTORED);
-    window(SDL_WINDOWEVENT_FOCUS_LOST);  // focus alone changes nothing
-    EXPECT_EQ(heard, (std::vector<std::string>{"began 0 0,0", "cancelled 0 0,0"}));
-    EXPECT_EQ(app.log, (std::vector<std::string>{"background", "foreground"}));
+    mouse(SDL_MOUSEBUTTONDOWN, 0, 640);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 0 0,0", "cancelled 0 0,0", "began 0 0,0",
+                                               "cancelled 0 0,0"}));
+    EXPECT_EQ(app.log, (std::vector<std::string>{"focus lost", "background", "focus lost",
+                                                 "foreground", "focus lost"}));
 }
 
 TEST_F(SdlInputTest, QuitEndsTheDirector) {
