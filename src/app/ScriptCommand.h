@@ -3,13 +3,13 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "engine/events/EventKeyboard.h"
 
 namespace tf::app {
 
 // One line of a script. Points are design points, origin bottom-left.
 struct ScriptCommand {
     enum class Kind { Wait, Tap, Down, Move, Up, Key, Shot, Dump, Quit };
-    enum class KeyName { Back, Menu };
 
     Kind kind = Kind::Quit;
     int line = 0;
@@ -17,7 +17,8 @@ struct ScriptCommand {
     int frames = 0;
     // tap, down, move, up.
     Vec2 point;
-    KeyName key = KeyName::Back;
+    // key: the key pressed and released.
+    EventKeyboard::KeyCode key = EventKeyboard::KeyCode::KEY_BACK;
     // shot: the PNG; dump: the JSON file, empty for standard output.
     std::string file;
 };

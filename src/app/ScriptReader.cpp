@@ -1,5 +1,6 @@
 #include "app/ScriptReader.h"
 
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -22,6 +23,31 @@ constexpr Verb kVerbs[] = {
     {"move", Kind::Move}, {"up", Kind::Up},     {"key", Kind::Key},
     {"shot", Kind::Shot}, {"dump", Kind::Dump}, {"quit", Kind::Quit},
 };
+
+using Key = EventKeyboard::KeyCode;
+
+struct KeyWord {
+    const char* name;
+    Key key;
+};
+
+constexpr KeyWord kKeys[] = {
+    {"back", Key::KEY_BACK},       {"menu", Key::KEY_MENU},       {"escape", Key::KEY_ESCAPE},
+    {"space", Key::KEY_SPACE},     {"enter", Key::KEY_ENTER},     {"up", Key::KEY_UP_ARROW},
+    {"down", Key::KEY_DOWN_ARROW}, {"left", Key::KEY_LEFT_ARROW}, {"right", Key::KEY_RIGHT_ARROW},
+};
+
+// back, menu, escape, space, enter, the arrows, a letter or a digit.
+std::optional<Key> keyNamed(const std::string& word) {
+    for (const KeyWord& entry : kKeys) {
+        if (word == entry.name) return entry.key;
+    }
+    if (word.size() == 1 && word[0] >= 'a' && word[0] <= 'z')
+        return Key(int(Key::KEY_A) + (word[0] - 'a'));
+    if (word.size() == 1 && word[0] >= '0' && word[0] <= '9')
+        return Key(int(Key::KEY_0) + (word[0] - '0'));
+    return std::nullopt;
+}
 
 constexpr const char* kSpace = " \t\r\f\v";
 
@@ -79,12 +105,11 @@ ScriptReader::Status ScriptReader::parseLine(const std::string& text, int lineNu
             break;
         }
         case Kind::Key:
-            if (words.size() == 1 && words[0] == "back") {
-                command.key = ScriptCommand::KeyName::Back;
-            } else if (words.size() == 1 && words[0] == "menu") {
-                command.key = ScriptCommand::KeyName::Menu;
+            if (auto key = words.size() == 1 ? keyNamed(words[0]) : std::nullopt) {
+                command.key = *key;
             } else {
-                return fail("key needs back or menu");
+                return fail(
+                    "key needs back, menu, escape, space, enter, an arrow, a letter or a digit");
             }
             break;
         case Kind::Shot:

@@ -70,11 +70,8 @@ ScriptRunner::Outcome ScriptRunner::execute(const ScriptCommand& command) {
             dispatcher()->handleTouchEnded(kScriptTouch, command.point);
             return next(frame());
         case Kind::Key: {
-            auto code = command.key == ScriptCommand::KeyName::Back
-                            ? EventKeyboard::KeyCode::KEY_BACK
-                            : EventKeyboard::KeyCode::KEY_MENU;
-            dispatcher()->handleKeyPressed(code);
-            dispatcher()->handleKeyReleased(code);
+            dispatcher()->handleKeyPressed(command.key);
+            dispatcher()->handleKeyReleased(command.key);
             return next(frame());
         }
         case Kind::Shot: {

@@ -44,8 +44,8 @@ TEST(ScriptReader, ReadsEveryCommand) {
     EXPECT_EQ(commands[3].point, Vec2(100.f, 0.f));
     EXPECT_EQ(commands[4].kind, Kind::Up);
     EXPECT_EQ(commands[4].point, Vec2(10.f, 20.f));
-    EXPECT_EQ(commands[5].key, ScriptCommand::KeyName::Back);
-    EXPECT_EQ(commands[6].key, ScriptCommand::KeyName::Menu);
+    EXPECT_EQ(commands[5].key, EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_EQ(commands[6].key, EventKeyboard::KeyCode::KEY_MENU);
     EXPECT_EQ(commands[7].kind, Kind::Shot);
     EXPECT_EQ(commands[7].file, "out dir/first shot.png");
     EXPECT_EQ(commands[8].kind, Kind::Dump);
@@ -54,6 +54,24 @@ TEST(ScriptReader, ReadsEveryCommand) {
     EXPECT_EQ(commands[10].kind, Kind::Quit);
     EXPECT_EQ(commands[10].line, 13);
     EXPECT_EQ(reader.next(command, error), Status::End);
+}
+
+TEST(ScriptReader, KeysByName) {
+    using Key = EventKeyboard::KeyCode;
+    const std::pair<const char*, Key> cases[] = {
+        {"key escape", Key::KEY_ESCAPE}, {"key space", Key::KEY_SPACE},
+        {"key up", Key::KEY_UP_ARROW},   {"key right", Key::KEY_RIGHT_ARROW},
+        {"key d", Key::KEY_D},           {"key k", Key::KEY_K},
+        {"key 1", Key::KEY_1},           {"key 4", Key::KEY_4},
+    };
+    for (const auto& [line, key] : cases) {
+        std::istringstream input(line);
+        ScriptReader reader(input);
+        ScriptCommand command;
+        std::string error;
+        ASSERT_EQ(reader.next(command, error), Status::Command) << line << ": " << error;
+        EXPECT_EQ(command.key, key) << line;
+    }
 }
 
 TEST(ScriptReader, BadLinesNameTheirNumberAndTheFault) {
@@ -70,8 +88,10 @@ TEST(ScriptReader, BadLinesNameTheirNumberAndTheFault) {
         {"wait", "wait needs a number of frames"},
         {"wait -1", "wait needs a number of frames"},
         {"wait 2.5", "wait needs a number of frames"},
-        {"key home", "key needs back or menu"},
-        {"key", "key needs back or menu"},
+        {"key home", "key needs back, menu, escape, space, enter, an arrow, a letter or a digit"},
+        {"key", "key needs back, menu, escape, space, enter, an arrow, a letter or a digit"},
+        {"key D", "key needs back, menu, escape, space, enter, an arrow, a letter or a digit"},
+        {"key d f", "key needs back, menu, escape, space, enter, an arrow, a letter or a digit"},
         {"shot", "shot needs a file name"},
         {"quit now", "quit takes nothing after it"},
         {"jump 1 2", "unknown command 'jump'"},

@@ -6,8 +6,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "game/catalogue/CModeFamilies.h"
+#include "game/catalogue/CPausePanel.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
+#include "game/shell/CSceneEx.h"
 
 CModeTable::CModeTable() {
     for (const CModeFamilies::AddRows addRows : CModeFamilies::kFamilies) addRows(*this);
@@ -95,7 +97,12 @@ tf::Scene* CModeTable::createScene(int mode, int sub) {
         }
     }
     tf::Scene* scene = row->start(chosen);
-    if (!scene) tf::log("mode %d: its scene could not be made", mode);
+    if (!scene) {
+        tf::log("mode %d: its scene could not be made", mode);
+        return nullptr;
+    }
+    if (auto* game = dynamic_cast<CSceneEx*>(scene))
+        game->setPauseHandler([game, mode, chosen] { CPausePanel::open(game, mode, chosen); });
     return scene;
 }
 

@@ -94,7 +94,15 @@ void CSceneEx::onKeyReleased(tf::EventKeyboard::KeyCode keyCode, tf::Event*) {
         onKeyMenu();
     } else if (keyCode == tf::EventKeyboard::KeyCode::KEY_BACK) {
         onkeyBack();
+    } else if (keyCode == tf::EventKeyboard::KeyCode::KEY_ESCAPE && !requestPause()) {
+        onkeyBack();
     }
+}
+
+bool CSceneEx::requestPause() {
+    if (!m_pauseHandler) return false;
+    m_pauseHandler();
+    return true;
 }
 
 bool CSceneEx::TouchBegin(tf::Touch*, tf::Event*) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,13 @@ class CSceneEx : public tf::Scene {
     virtual void onkeyBack();
     virtual void onKeyMenu();
 
+    // A running game pauses on Escape and when the player turns away from the window; the mode
+    // table gives the games it starts what pauses them. Every other screen takes Escape as the
+    // back key.
+    void setPauseHandler(std::function<void()> handler) { m_pauseHandler = std::move(handler); }
+    // Pauses the game; false on a screen that is no game.
+    bool requestPause();
+
     // Below everything the screen adds at the default order; an existing layer only changes
     // its colour (its opacity stays).
     void setSceneBgColor(const tf::Color4B& color);
@@ -67,6 +75,7 @@ class CSceneEx : public tf::Scene {
   private:
     static inline bool m_isEnableBgColor = false;
 
+    std::function<void()> m_pauseHandler;
     // Carries the top listener while the scene is on screen.
     tf::RefPtr<tf::Node> m_topTouchNode;
 };

@@ -9,6 +9,7 @@
 #include "game/catalogue/CModeTable.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/rating/CRateButton.h"
+#include "game/shell/CSceneEx.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
 #include "game/startup/DataDecode.h"
@@ -63,4 +64,9 @@ void AppDelegate::applicationWillEnterForeground() {
     tf::Director::getInstance()->startAnimation();
     if (CSingleton<CMusicManager>::getInstance()->getIsEnablePlayMusic())
         tf::NotificationCenter::getInstance()->postNotification("resumeMusic");
+}
+
+void AppDelegate::applicationDidLoseFocus() {
+    if (auto* scene = dynamic_cast<CSceneEx*>(tf::Director::getInstance()->getRunningScene()))
+        scene->requestPause();
 }

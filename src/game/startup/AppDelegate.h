@@ -11,4 +11,6 @@ class AppDelegate : public tf::Application {
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // The running game pauses.
+    void applicationDidLoseFocus() override;
 };

@@ -1,0 +1,116 @@
+#include "game/catalogue/CPausePanel.h"
+
+#include "engine/actions/CallFuncN.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
+#include "game/catalogue/CModeTable.h"
+#include "game/shell/CSceneEx.h"
+#include "game/ui/Tools.h"
+#include "game/ui/zokUIButton.h"
+
+namespace {
+
+constexpr float kPanelWidth = 360.f;
+constexpr float kPanelHeight = 400.f;
+
+void pauseTree(tf::Node* node, bool pause, const tf::Node* spared) {
+    if (node == spared) return;
+    if (pause) {
+        node->pause();
+    } else {
+        node->resume();
+    }
+    for (tf::Node* child : node->getChildren()) pauseTree(child, pause, spared);
+}
+
+}  // namespace
+
+void CPausePanel::open(CSceneEx* game, int mode, int sub) {
+    if (!game || !game->isRunning() || game->getChildByName(kName)) return;
+    auto* panel = tf::createWith(new CPausePanel(), [game, mode, sub](CPausePanel* made) {
+        return made->initPanel(game, mode, sub);
+    });
+    if (!panel) return;
+    panel->pauseGame(true);
+    panel->setName(kName);
+    panel->show(game);
+}
+
+bool CPausePanel::initPanel(CSceneEx* game, int mode, int sub) {
+    if (!initWithBackground("bk_bg_2.png", tf::Color4B(0, 0, 0, 170))) return false;
+    m_game = game;
+    m_mode = mode;
+    m_sub = sub;
+    setBackgroundSize(kPanelWidth, kPanelHeight);
+    tf::Sprite* title = zok_CreateSprite("pause_title.png");
+    title->setPosition(perVec2(0.5f, 0.84f, m_background));
+    m_background->addChild(title);
+    addButton("pause_resume.png", 0.6f, &CPausePanel::_onResume);
+    addButton("pause_restart.png", 0.38f, &CPausePanel::_onRestart);
+    addButton("pause_back.png", 0.16f, &CPausePanel::_onBackToCatalogue);
+    return true;
+}
+
+void CPausePanel::addButton(const char* image, float y, void (CPausePanel::*handler)()) {
+    zokUIButton* button = zokUIButton::create(image);
+    if (!button) return;
+    button->setName(image);
+    button->setPosition(perVec2(0.5f, y, m_background));
+    button->setEndTouchCallback(
+        tf::CallFuncN::create([this, handler](tf::Node*) { (this->*handler)(); }));
+    m_background->addChild(button);
+}
+
+void CPausePanel::pauseGame(bool pause) {
+    pauseTree(m_game, pause, this);
+    tf::AudioEngine* audio = tf::AudioEngine::getInstance();
+    if (pause) {
+        m_musicWasPlaying = audio->isBackgroundMusicPlaying();
+        if (m_musicWasPlaying) audio->pauseBackgroundMusic();
+    } else if (m_musicWasPlaying) {
+        audio->resumeBackgroundMusic();
+    }
+}
+
+void CPausePanel::_onResume() {
+    tf::RefPtr<CPausePanel> keep(this);
+    removeFromParent();
+    pauseGame(false);
+}
+
+// The game leaves still paused: resumed, its timers would run once more before it goes (a
+// game over, a result hand-off), and the destroyed nodes take their paused state with them.
+void CPausePanel::_onRestart() {
+    tf::Director::getInstance()->popScene();
+    CSingleton<CModeTable>::getInstance()->start(m_mode, m_sub);
+}
+
+void CPausePanel::_onBackToCatalogue() {
+    tf::Director::getInstance()->popScene();
+}
+
+void CPausePanel::onEnter() {
+    zokUIDialog::onEnter();
+    // The game's own keys stand still with it: Escape, and the back key, close the panel.
+    auto* listener = tf::EventListenerKeyboard::create();
+    listener->onKeyReleased = [this](tf::EventKeyboard::KeyCode code, tf::Event* event) {
+        if (code != tf::EventKeyboard::KeyCode::KEY_ESCAPE &&
+            code != tf::EventKeyboard::KeyCode::KEY_BACK)
+            return;
+        // The resumed game must not hear the same key: Escape would pause it again.
+        event->stopPropagation();
+        _onResume();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    m_keyListener = listener;
+}
+
+void CPausePanel::onExit() {
+    if (m_keyListener) getEventDispatcher()->removeEventListener(m_keyListener.get());
+    m_keyListener = nullptr;
+    zokUIDialog::onExit();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/RefPtr.h"
+#include "game/ui/zokUIDialog.h"
+
+class CSceneEx;
+
+namespace tf {
+class EventListenerKeyboard;
+}
+
+// The panel over a running game the player stepped away from (Escape, the window losing the
+// focus or being minimised): the game's timers, actions, touches, keys and background music
+// stand still behind it until Resume. Restart starts the same sub-mode afresh; Back to the
+// catalogue leaves the game as a lost one, with no record and no result screen.
+class CPausePanel : public zokUIDialog {
+  public:
+    // The panel's name among the game's children.
+    static constexpr const char* kName = "CPausePanel";
+
+    // Pauses `game` (mode `mode`, sub-mode `sub`) under a new panel; nothing when one is open.
+    static void open(CSceneEx* game, int mode, int sub);
+
+    void _onResume();
+    void _onRestart();
+    void _onBackToCatalogue();
+
+    void onEnter() override;
+    void onExit() override;
+
+  private:
+    CPausePanel() = default;
+    bool initPanel(CSceneEx* game, int mode, int sub);
+    void addButton(const char* image, float y, void (CPausePanel::*handler)());
+    // Every node of the game, the panel left out, paused (true) or resumed.
+    void pauseGame(bool pause);
+
+    CSceneEx* m_game = nullptr;
+    int m_mode = 0;
+    int m_sub = 0;
+    bool m_musicWasPlaying = false;
+    tf::RefPtr<tf::EventListenerKeyboard> m_keyListener;
+};
