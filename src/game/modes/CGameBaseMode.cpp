@@ -218,3 +218,11 @@ void CGameBaseMode::showRandomPick(const std::string& image1, const std::string&
                                    const std::string& image3) {
     XingXing::showRandomPick(this, kRandomPickOrder, image1, image2, image3);
 }
+
+void CGameBaseMode::onKeyPressed(tf::EventKeyboard::KeyCode keyCode, tf::Event*) {
+    if (!m_isGameOver) m_tileKeys.press(getCurRow(), keyCode);
+}
+
+void CGameBaseMode::onKeyReleased(tf::EventKeyboard::KeyCode keyCode, tf::Event* event) {
+    if (!m_tileKeys.release(keyCode)) CSceneEx::onKeyReleased(keyCode, event);
+}

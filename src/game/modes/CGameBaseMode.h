@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/shell/CSceneEx.h"
+#include "game/tiles/CTileKeys.h"
 
 class CColorMoveView;
 class CColorRow;
@@ -42,6 +43,9 @@ class CGameBaseMode : public CSceneEx {
 
     // Starts a game every time the scene comes on screen.
     void onEnter() override;
+    // D F J K and 1 to 4 play the tiles of the row the game expects next.
+    void onKeyPressed(tf::EventKeyboard::KeyCode keyCode, tf::Event* event) override;
+    void onKeyReleased(tf::EventKeyboard::KeyCode keyCode, tf::Event* event) override;
 
     // The game-over sequence with `errorSound` (empty: the default): no more touches reach the
     // mode, the board stops, the error sound plays and doGoOoverScene() follows after 1 s.
@@ -97,4 +101,5 @@ class CGameBaseMode : public CSceneEx {
     tf::Label* m_overlayTitle = nullptr;
     tf::Label* m_overlayText = nullptr;
     bool m_showBanner = true;
+    CTileKeys m_tileKeys;
 };

@@ -94,6 +94,23 @@ void CCeRuGameMode::onExit() {
     CSceneEx::onExit();
 }
 
+void CCeRuGameMode::onKeyPressed(tf::EventKeyboard::KeyCode keyCode, tf::Event*) {
+    if (!m_isOver) m_tileKeys.press(getNextColumn(), keyCode);
+}
+
+void CCeRuGameMode::onKeyReleased(tf::EventKeyboard::KeyCode keyCode, tf::Event* event) {
+    if (!m_tileKeys.release(keyCode)) CSceneEx::onKeyReleased(keyCode, event);
+}
+
+CColorRow* CCeRuGameMode::getNextColumn() const {
+    CColorRow* next = nullptr;
+    for (CColorRow* column : m_columns) {
+        if (column->m_rowNumber < 0 || column->m_isTouched) continue;
+        if (!next || column->m_rowNumber < next->m_rowNumber) next = column;
+    }
+    return next;
+}
+
 void CCeRuGameMode::initShow() {
     m_isOver = false;
     m_columns.clear();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Color.h"
 #include "game/shell/CSceneEx.h"
+#include "game/tiles/CTileKeys.h"
 
 class CColorRow;
 class zokUILabel;
@@ -28,6 +29,11 @@ class CCeRuGameMode : public CSceneEx {
 
     void onEnter() override;
     void onExit() override;
+    // D F J K and 1 to 4 play the tiles of the next column to play, from the top.
+    void onKeyPressed(tf::EventKeyboard::KeyCode keyCode, tf::Event* event) override;
+    void onKeyReleased(tf::EventKeyboard::KeyCode keyCode, tf::Event* event) override;
+    // The column still to play that leaves first; nullptr when there is none.
+    CColorRow* getNextColumn() const;
 
     // A fresh, still board: the start column, five columns to play and the start hint.
     void initShow();
@@ -68,4 +74,5 @@ class CCeRuGameMode : public CSceneEx {
     tf::Node* m_columnLayer = nullptr;
     bool m_isOver = false;
     tf::Node* m_holder = nullptr;
+    CTileKeys m_tileKeys;
 };
