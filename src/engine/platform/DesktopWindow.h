@@ -33,6 +33,7 @@ class DesktopWindow : public View {
     Size getFrameSize() const override;
     void pollEvents() override;
     void waitForNextFrame() override;
+    bool hasKeyboard() const override { return true; }
 
   private:
     DesktopWindow() = default;

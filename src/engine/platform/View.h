@@ -19,6 +19,8 @@ class View {
     virtual void pollEvents() = 0;
     // Blocks until the next frame is due (real-time pacing); headless runs never wait.
     virtual void waitForNextFrame() = 0;
+    // Whether the player has a keyboard to play with (a desktop window).
+    virtual bool hasKeyboard() const { return false; }
 
     // Gives the Director and the renderer a new frame size. The first one chooses the design
     // size (the design height follows the frame's aspect ratio under the fixed-width policy);

@@ -18,6 +18,7 @@
 #include "game/sound/CMusicManager.h"
 #include "game/tiles/CColorMoveView.h"
 #include "game/tiles/CColorRow.h"
+#include "game/ui/CKeyHelp.h"
 #include "game/ui/Tools.h"
 #include "game/ui/zokUILabel.h"
 #include "game/ui/zokUISpriteEx.h"
@@ -148,6 +149,7 @@ void CGameBaseMode::onGameStart() {
     m_startHint->setVisible(true);
     m_overlayText->setString("0");
     m_scoreLabel->setString("0");
+    CKeyHelp::showIn(this, "tiles", {win.width * 0.5f, win.height - 160.f});
 }
 
 void CGameBaseMode::onBlockTouch(tf::Node*) {}

@@ -18,6 +18,7 @@
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
 #include "game/tiles/CColorRow.h"
+#include "game/ui/CKeyHelp.h"
 #include "game/ui/Tools.h"
 #include "game/ui/zokUILabel.h"
 #include "game/ui/zokUISpriteEx.h"
@@ -145,6 +146,7 @@ void CCeRuGameMode::initShow() {
         m_scoreLabel->setPosition(plateSize.width * 0.5f, plateSize.height * 0.5f);
         plate->addChild(m_scoreLabel);
     }
+    CKeyHelp::showIn(m_holder, "tiles", {win.width * 0.5f, win.height - 160.f});
 
     m_targetColor = getConfigColor();
 
