@@ -12,10 +12,15 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "game/host/CJavaHelper.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/host/HostRegistry.h"
+#include "game/sound/CStrinCfg.h"
+#include "game/ui/Tools.h"
+#include "game/ui/zokUIDialog.h"
 
 namespace tf::app {
 
@@ -79,6 +84,24 @@ bool copyToPhotos(const fs::path& dataDir, const std::string& source, const std:
     return true;
 }
 
+// Tells the player why nothing opened: a short note over the running screen that a tap closes.
+void tellPlayer(const std::string& key) {
+    zokUIDialog* note = zokUIDialog::create();
+    if (!note || !note->initWithBackground("bk_bg_2.png", Color4B(0, 0, 0, 120))) return;
+    note->setBackgroundSize(400.f, 150.f);
+    note->setCloseOnTouch(true);
+    Label* words = Label::createWithSystemFont(getLocalString(key), "", 22.f, Size(360.f, 0.f),
+                                               TextHAlignment::CENTER);
+    words->setTextColor(Color4B(35, 38, 47, 255));
+    words->setPosition(perVec2(0.5f, 0.5f, note->getBackground()));
+    note->getBackground()->addChild(words);
+    note->show(nullptr);
+}
+
+void openOrTell(const std::string& target, const std::string& failureKey) {
+    if (!SystemOpener::open(target)) tellPlayer(failureKey);
+}
+
 bool debugLogging() {
     const char* value = std::getenv(DesktopHost::kDebugVariable);
     return value && *value && std::strcmp(value, "0") != 0;
@@ -134,19 +157,19 @@ void DesktopHost::install(const std::string& dataDir, bool simulateAds) {
         return false;
     });
     add("doRate", "()V", [](const HostArgs&) -> HostValue {
-        SystemOpener::open(kRatePage);
+        openOrTell(kRatePage, kPageFailure);
         return false;
     });
     add("doSendEmail", "()V", [](const HostArgs&) -> HostValue {
-        SystemOpener::open(kFeedbackMail);
+        openOrTell(kFeedbackMail, kMailFailure);
         return false;
     });
     add("openWebUrl", "(Ljava/lang/String;)V", [](const HostArgs& args) -> HostValue {
-        SystemOpener::open(text(args, 0));
+        openOrTell(text(args, 0), kPageFailure);
         return false;
     });
     add("doOpenStoreUrl", "(Ljava/lang/String;)V", [](const HostArgs& args) -> HostValue {
-        SystemOpener::open(kStorePage + percentEncoded(text(args, 0)));
+        openOrTell(kStorePage + percentEncoded(text(args, 0)), kPageFailure);
         return false;
     });
     add("doEventByName", "(Ljava/lang/String;)V", [dir](const HostArgs& args) -> HostValue {

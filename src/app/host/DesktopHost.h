@@ -18,6 +18,9 @@ class DesktopHost {
     static constexpr const char* kRatePage = "https://tilefall.example.org/rate";
     static constexpr const char* kFeedbackMail = "mailto:feedback@tilefall.example.org";
     static constexpr const char* kStorePage = "https://tilefall.example.org/store/";
+    // The texts the player reads when a page or a mail cannot be opened.
+    static constexpr const char* kPageFailure = "page_unavailable";
+    static constexpr const char* kMailFailure = "mail_unavailable";
     static constexpr const char* kDebugVariable = "TILEFALL_DEBUG";
     static constexpr const char* kPanelName = "desktopFullAd";
     static constexpr int kPanelOrder = 20000;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -25,6 +26,19 @@ bool SystemOpener::hasDisplay() {
     return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
 }
 
+bool SystemOpener::onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    for (size_t start = 0; start <= folders.size();) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 bool SystemOpener::open(const std::string& target) {
     if (target.empty() || target.front() == '-') {
         log("host: not opening \"%s\"", target.c_str());
@@ -32,6 +46,10 @@ bool SystemOpener::open(const std::string& target) {
     }
     if (!hasDisplay()) {
         log("host: no display to open %s", target.c_str());
+        return false;
+    }
+    if (!onPath("xdg-open")) {
+        log("host: no xdg-open to open %s", target.c_str());
         return false;
     }
     std::vector<std::string> args = {"xdg-open", target};

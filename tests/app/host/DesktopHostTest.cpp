@@ -11,11 +11,14 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "game/host/CJavaHelper.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/host/FullAdsHandler.h"
 #include "game/host/HostRegistry.h"
+#include "game/ui/zokUIDialog.h"
 #include "support/TempFolder.h"
 
 namespace tf::app {
@@ -95,6 +98,44 @@ TEST_F(DesktopHostTest, EventsAppendOneLineEachToTheLogOfTheDataFolder) {
     DesktopHost::install(folder.path() + "missing/folder", false);
     CPlatformDelegate::doEventByName("lost");
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "missing"));
+}
+
+TEST_F(DesktopHostTest, APageOrAMailThatCannotOpenTellsThePlayerAndATapClosesTheNote) {
+    DesktopHost::install(folder.path(), false);
+    // Without a display nothing opens.
+    std::string saved[2];
+    const char* names[2] = {"DISPLAY", "WAYLAND_DISPLAY"};
+    for (int i = 0; i < 2; ++i) {
+        if (const char* value = std::getenv(names[i])) saved[i] = value;
+        unsetenv(names[i]);
+    }
+    struct Case {
+        void (*call)();
+        const char* text;  // the key itself: these tests load no string table
+    };
+    for (const Case& c : {Case{CPlatformDelegate::doRate, DesktopHost::kPageFailure},
+                          Case{CPlatformDelegate::doSendEmail, DesktopHost::kMailFailure}}) {
+        c.call();
+        advance(0.3f);
+        zokUIDialog* note = nullptr;
+        for (Node* child : scene->getChildren()) {
+            if (auto* dialog = dynamic_cast<zokUIDialog*>(child)) note = dialog;
+        }
+        ASSERT_TRUE(note) << c.text;
+        bool said = false;
+        for (Node* child : note->getBackground()->getChildren()) {
+            if (auto* label = dynamic_cast<Label*>(child)) said = label->getString() == c.text;
+        }
+        EXPECT_TRUE(said) << c.text;
+        EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+        dispatcher->handleTouchBegan(0, {240.f, 400.f});
+        dispatcher->handleTouchEnded(0, {240.f, 400.f});
+        advance(0.3f);
+        EXPECT_EQ(note->getParent(), nullptr) << "a tap closes the note";
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (!saved[i].empty()) setenv(names[i], saved[i].c_str(), 1);
+    }
 }
 
 TEST_F(DesktopHostTest, EveryHostMethodTheGameCallsIsThere) {

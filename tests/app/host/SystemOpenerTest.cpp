@@ -92,5 +92,11 @@ TEST_F(SystemOpenerTest, NothingStartsWithoutADisplayOrForATargetReadAsAnOption)
     EXPECT_EQ(arguments(), "mailto:someone@a.example\n");
 }
 
+TEST_F(SystemOpenerTest, WithoutXdgOpenNothingOpens) {
+    ScopedEnv display("DISPLAY", ":42");
+    ScopedEnv path("PATH", (folder.path() + "nothing").c_str());
+    EXPECT_FALSE(SystemOpener::open("https://a.example/"));
+}
+
 }  // namespace
 }  // namespace tf::app
