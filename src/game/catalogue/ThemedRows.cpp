@@ -224,7 +224,7 @@ Row caiSeRow() {
             .titleImage = "bk_t_34.png",
             .resultTitle = "bk_t_108.png"};
     row.subModes = {{.name = "Ddianji", .resultImage = "cdn_t_81.png"},
-                    {.name = "Dzidong", .resultImage = "cdn_t_71.png", .scene = "ShengDan"}};
+                    {.name = "Dzidong", .resultImage = "cdn_t_72.png", .scene = "ShengDan"}};
     row.popUp = CModeTable::PopUp{.buttons = {{"cdn_t_8.png", 0}, {"cdn_t_7.png", 1}},
                                   .grid = {-2.02f, -181.f, 155.f, -30.f}};
     row.start = [](int sub) -> tf::Scene* {

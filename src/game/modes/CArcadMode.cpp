@@ -90,9 +90,9 @@ void CArcadMode::onGameStart() {
         column = m_tilesPerRow - 1 - column;
         y = win.height - y;
     }
-    m_startHint->setPosition(win.width / (2.f * static_cast<float>(m_tilesPerRow)) +
-                                 columnWidth * static_cast<float>(column),
-                             y);
+    placeStartHint(win.width / (2.f * static_cast<float>(m_tilesPerRow)) +
+                       columnWidth * static_cast<float>(column),
+                   y);
 
     GameData::getInstance()->addPlayTimesOnce(m_isReverse ? kReverseMode : kMode);
     m_scoreLabel->setString("0");

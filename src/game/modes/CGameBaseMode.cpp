@@ -1,5 +1,7 @@
 #include "game/modes/CGameBaseMode.h"
 
+#include <algorithm>
+
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/DelayTime.h"
@@ -145,11 +147,18 @@ void CGameBaseMode::onGameStart() {
     m_boardLayer->addChild(m_board);
 
     const float columnWidth = win.width / static_cast<float>(m_tilesPerRow);
-    m_startHint->setPosition(columnWidth * (firstColumn + 0.5f), win.height * 0.375f);
+    placeStartHint(columnWidth * (firstColumn + 0.5f), win.height * 0.375f);
     m_startHint->setVisible(true);
     m_overlayText->setString("0");
     m_scoreLabel->setString("0");
     CKeyHelp::showIn(this, "tiles", {win.width * 0.5f, win.height - 160.f});
+}
+
+void CGameBaseMode::placeStartHint(float x, float y) {
+    constexpr float kMargin = 4.f;
+    const float half = m_startHint->getContentSize().width * 0.5f + kMargin;
+    const float width = tf::Director::getInstance()->getWinSize().width;
+    m_startHint->setPosition(std::clamp(x, half, std::max(half, width - half)), y);
 }
 
 void CGameBaseMode::onBlockTouch(tf::Node*) {}

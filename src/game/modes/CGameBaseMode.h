@@ -54,6 +54,10 @@ class CGameBaseMode : public CSceneEx {
     CColorRow* getCurRow() const;
     void onShowBanner(float dt);
 
+    // Puts the start hint's pointer at (x, y), the bubble kept inside the window: over an edge
+    // column it leans inwards.
+    void placeStartHint(float x, float y);
+
     // Shared steps of the modes' tap judgement.
     // Forgets a touch that did not count: the target looks untouched again.
     static void undoTouch(CColorRow* row);

@@ -89,9 +89,9 @@ void CTimeLimitMode::onGameStart() {
         first->randTarget(false);
         const tf::Size win = tf::Director::getInstance()->getWinSize();
         const float columnWidth = win.width / static_cast<float>(m_tilesPerRow);
-        m_startHint->setPosition(win.width / (2.f * static_cast<float>(m_tilesPerRow)) +
-                                     columnWidth * static_cast<float>(first->getTargetPos()),
-                                 win.height / static_cast<float>(m_visibleRows) * 1.5f);
+        placeStartHint(win.width / (2.f * static_cast<float>(m_tilesPerRow)) +
+                           columnWidth * static_cast<float>(first->getTargetPos()),
+                       win.height / static_cast<float>(m_visibleRows) * 1.5f);
     }
 
     m_secondsPerPercent = m_timeLimit / 100.f;

@@ -20,10 +20,9 @@ void CStepClockMode::onBoardBuilt() {
         first->randTarget(false);
         const tf::Size win = tf::Director::getInstance()->getWinSize();
         const float columns = static_cast<float>(m_tilesPerRow);
-        m_startHint->setPosition(
-            win.width / (2.f * columns) +
-                win.width / columns * static_cast<float>(first->getTargetPos()),
-            win.height / static_cast<float>(m_visibleRows) * 1.5f);
+        placeStartHint(win.width / (2.f * columns) +
+                           win.width / columns * static_cast<float>(first->getTargetPos()),
+                       win.height / static_cast<float>(m_visibleRows) * 1.5f);
     }
     m_percentUnit = m_totalTime / 100.f;
     m_timeLeft = m_totalTime;

@@ -20,7 +20,7 @@ CThemedMode::Rules rules() {
     CThemedMode::Rules rules;
     rules.pickImage1 = "cai_31.png";
     rules.pickImage2 = "bk_t_108.png";
-    rules.pickImage3 = "cdn_t_71.png";
+    rules.pickImage3 = "cdn_t_72.png";
     rules.pickAtConstruction = true;
     rules.startSpeed = ShengDan::kStartSpeed;
     rules.borrowsTileLook = true;

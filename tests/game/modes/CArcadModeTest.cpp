@@ -110,7 +110,7 @@ TEST_F(CArcadModeTest, TheReverseBoardIsUpsideDownAndItsRowsRise) {
     const tf::Vec2 target = tileCentre(first, first->getTargetPos());
     EXPECT_NEAR(target.y, 500.f, 1e-3f);
     EXPECT_NEAR(target.x, 60.f + 120.f * (3 - first->getTargetPos()), 1e-3f) << "mirrored";
-    EXPECT_NEAR(mode->getStartHint()->getPositionX(), target.x, 1e-3f);
+    EXPECT_NEAR(mode->getStartHint()->getPositionX(), target.x, 60.f);
     EXPECT_NEAR(mode->getStartHint()->getPositionY(), target.y, 1e-3f);
 
     // A real touch where the tile is drawn hits it, and the rows move up from then on.

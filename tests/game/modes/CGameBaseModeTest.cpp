@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 #include "engine/core/Director.h"
@@ -64,7 +66,7 @@ TEST_F(CGameBaseModeTest, StartBuildsABoardAndPointsTheHintAtTheFirstTarget) {
 
     // The hint sits over the first row's target, and the board covers the window.
     const tf::Vec2 target = tileCentre(first, first->getTargetPos());
-    EXPECT_FLOAT_EQ(mode->getStartHint()->getPositionX(), target.x);
+    EXPECT_NEAR(mode->getStartHint()->getPositionX(), target.x, 60.f);
     EXPECT_FLOAT_EQ(mode->getStartHint()->getPositionY(), 300.f);
     EXPECT_FLOAT_EQ(target.y, 300.f);
     EXPECT_TRUE(mode->getStartHint()->isVisible());
@@ -159,6 +161,21 @@ TEST_F(CGameBaseModeTest, RandomPickAnnouncementIsHiddenAndGoesAfterASecond) {
         EXPECT_EQ(mode->getChildrenCount(), before) << picked;
     }
     GameData::getInstance()->setSuiJi(false);
+}
+
+TEST_F(CGameBaseModeTest, TheStartHintLeansInwardsOverAnEdgeColumn) {
+    CGameBaseMode* mode = show(CGameBaseMode::create());
+    tf::Sprite* hint = mode->getStartHint();
+    const float half = hint->getContentSize().width * 0.5f;
+    for (const float column : {60.f, 180.f, 300.f, 420.f}) {
+        mode->placeStartHint(column, 300.f);
+        const float x = hint->getPositionX();
+        EXPECT_GE(x - half, 0.f) << column;
+        EXPECT_LE(x + half, 480.f) << column;
+        EXPECT_LT(std::fabs(x - column), 60.f) << "still over the column at " << column;
+    }
+    mode->placeStartHint(180.f, 300.f);
+    EXPECT_FLOAT_EQ(hint->getPositionX(), 180.f) << "an inner column keeps it centred";
 }
 
 }  // namespace
