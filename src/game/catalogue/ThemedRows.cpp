@@ -101,12 +101,13 @@ Row dizhenRow() {
     row.subModes = {{.name = "qingzhen", .resultImage = "moshi_dj_11.png"},
                     {.name = "qiangzhen", .resultImage = "moshi_dj_21.png"},
                     {.name = "mori", .resultImage = "moshi_dj_31.png"}};
+    // A wider step than the other pop-ups': its three buttons would touch at 30 degrees.
     row.popUp = CModeTable::PopUp{
         .buttons = {{"moshi_dj_1.png", 0}, {"moshi_dj_2.png", 1}, {"moshi_dj_3.png", 2}},
-        .grid = {-2.02f, -181.f, -18.f, -30.f},
-        .dialog = {{{2.02f, 181.f, 80.f, -30.f},
-                    {0.f, 181.f, 120.f, -30.f},
-                    {-2.02f, -181.f, -18.f, -30.f}}}};
+        .grid = {-2.02f, -181.f, -18.f, -36.f},
+        .dialog = {{{2.02f, 181.f, 80.f, -36.f},
+                    {0.f, 181.f, 120.f, -36.f},
+                    {-2.02f, -181.f, -18.f, -36.f}}}};
     row.start = CModeTable::starts<CDiZhenMode>([](CDiZhenMode* scene, int sub) {
         scene->m_level = sub;
         scene->m_subMode = CDiZhenMode::levelName(sub);
