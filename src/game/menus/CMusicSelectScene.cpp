@@ -114,6 +114,11 @@ CMusicSelectScene::CMusicSelectScene() {
     }
     m_background->addChild(m_list);
 
+    // The band at the panel's top carries the panel's name, as it does in the settings.
+    tf::Sprite* title = zok_CreateSprite("songs_title.png", false);
+    title->setPosition(perVec2(0.5f, 0.93f, m_background));
+    m_background->addChild(title);
+
     zokUIButton* close = zokUIButton::create("sz_bt_1.png");
     close->setEndTouchCallback(tf::CallFuncN::create([this](tf::Node*) { _onReturn(); }));
     close->setPosition(perVec2(0.96f, 0.98f, m_background));
