@@ -33,7 +33,9 @@ constexpr int kGlyphHeight = 42;
 constexpr char kFirstGlyph = '.';
 const char* const kEndKey = "toOverScene";
 const char* const kLossSound = "music/tileDrop.mp3";
-const tf::Vec2 kFloatAt{240.f, 600.f};
+// The floating number stands beside the score it changes, where it covers no tile in play.
+constexpr float kFloatBesideScore = 50.f;
+constexpr float kFloatRise = 30.f;
 const tf::Color3B kGainColour{0, 255, 0};
 const tf::Color3B kLossColour{0, 0, 255};
 const tf::Color3B kShortfallColour{104, 33, 122};
@@ -182,11 +184,13 @@ void CBiShaMode::takeNumber(tf::Label* number) {
 void CBiShaMode::showFloatingNumber(int value) {
     tf::Label* label = makeNumberLabel(numberText(value, false));
     if (!label) return;
-    label->setPosition(kFloatAt);
+    const tf::Vec2 score = m_scoreBar->getPosition();
+    label->setPosition(score.x + m_scoreBar->getContentSize().width * 0.5f + kFloatBesideScore,
+                       score.y);
     if (value > 0) {
         label->setColor(kGainColour);
         label->runAction(
-            tf::Sequence::create(tf::Spawn::create(tf::MoveBy::create(1.f, {0.f, 100.f}),
+            tf::Sequence::create(tf::Spawn::create(tf::MoveBy::create(1.f, {0.f, kFloatRise}),
                                                    tf::FadeOut::create(1.f), nullptr),
                                  tf::RemoveSelf::create(), nullptr));
     } else {
@@ -196,7 +200,7 @@ void CBiShaMode::showFloatingNumber(int value) {
                                               tf::DelayTime::create(1.f), tf::RemoveSelf::create(),
                                               nullptr));
     }
-    m_boardLayer->addChild(label);
+    addChild(label, m_scoreBar->getLocalZOrder() + 1);
 }
 
 void CBiShaMode::showShortfall(int shortfall) {
