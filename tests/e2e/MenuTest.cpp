@@ -1,5 +1,6 @@
 // A player's round of the main menu's overlays and screens, driven through the real program, with
 // the choices read back from its store afterwards.
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -87,6 +88,34 @@ TEST_F(MenuTest, SoundColourAndSongChoicesAreStoredAndSoundStaysOffAfterARestart
     ASSERT_TRUE(child.writeLine("key back"));
     EXPECT_EQ(child.wait(), 0) << stderrText();
     EXPECT_EQ(store.number("EnablePlay"), 0);
+}
+
+// The start button bobs above the bottom row of buttons, which rises with a taller window: at
+// its lowest it stays clear of them at every window shape.
+TEST_F(MenuTest, TheStartButtonKeepsClearOfTheBottomRowOnEveryWindowShape) {
+    for (const char* window : {"480x800", "384x680", "1080x2340"}) {
+        SCOPED_TRACE(window);
+        ChildProcess child = drive({"--window", window});
+        std::optional<JsonValue> screen = waitForScene(child, "CMainMenu");
+        ASSERT_TRUE(screen) << stderrText();
+        const JsonValue* settings = byImage(*screen, "sy_bt_4.png");
+        ASSERT_TRUE(settings);
+        const double rowTop = (*settings)["box"][1].asNumber() + (*settings)["box"][3].asNumber();
+        double lowest = 1e9;
+        // One whole bob, down and up again, is 1.2 s.
+        for (int frame = 0; frame < 80; ++frame) {
+            screen = look(child);
+            ASSERT_TRUE(screen);
+            for (const char* start : {"beginBtn1.png", "beginBtn2.png", "beginBtn3.png"}) {
+                if (const JsonValue* button = BoardLook::withImage(*screen, start))
+                    lowest = std::min(lowest, (*button)["box"][1].asNumber());
+            }
+            ASSERT_TRUE(child.writeLine("wait 1"));
+        }
+        // The pictures' round shapes leave a few points of margin inside their boxes.
+        EXPECT_GE(lowest, rowTop - 4) << "the start button's lowest point against the row's top";
+        quit(child);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/menus/CMainMenu.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/actions/CallFuncN.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr tf::Color4B kBackground{235, 234, 232, 255};
 constexpr float kBottomRowY = 0.13f;
 constexpr float kStartButtonY = 250.f;
+constexpr float kDesignHeight = 800.f;
 constexpr float kBobDistance = 10.f;
 constexpr float kBobTime = 0.5f;
 constexpr float kBobPause = 0.1f;
@@ -140,7 +142,11 @@ void CMainMenu::_addStartButton() {
     m_startBtn = zokUIButton::create(name);
     m_startBtn->setEndTouchCallback(
         tf::CallFuncN::create([this](tf::Node* node) { _onNewGame(node); }));
-    m_startBtn->setPosition(perVec2(0.5f, 0.f).x, kStartButtonY);
+    // The bottom row rises with a window taller than the design's 800 points: the start button
+    // rises as much, so that it keeps clear of the settings button below it.
+    const float height = tf::Director::getInstance()->getWinSize().height;
+    m_startBtn->setPosition(perVec2(0.5f, 0.f).x,
+                            kStartButtonY + kBottomRowY * std::max(0.f, height - kDesignHeight));
     m_startBtn->addChild(zok_CreateSprite("syn_t_2.png", false));
     m_startBtn->runAction(tf::RepeatForever::create(tf::Sequence::create(
         tf::MoveBy::create(kBobTime, tf::Vec2(0.f, -kBobDistance)),
