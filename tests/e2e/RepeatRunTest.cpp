@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,8 +47,8 @@ class BusyProcessor {
         for (int i = 0; i < busyPrograms; ++i) {
             const pid_t pid = fork();
             if (pid == 0) {
-                for (volatile unsigned spin = 0;; spin = spin + 1) {
-                }
+                std::atomic<unsigned> spin{0};
+                for (;;) spin.fetch_add(1, std::memory_order_relaxed);
             }
             if (pid > 0) m_busy.push_back(pid);
         }
