@@ -1,7 +1,5 @@
 #include "app/Program.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -52,10 +50,7 @@ std::string withSlash(std::string path) {
 }
 
 std::string resourcesBesideProgram() {
-    char* base = SDL_GetBasePath();
-    std::string path = base ? std::string(base) + "res" : "res";
-    SDL_free(base);
-    return path;
+    return Application::getProgramFolder() + "res";
 }
 
 // A script file is read and checked whole before the run, so a bad line costs no frames.
@@ -196,7 +191,7 @@ int Program::run(Application& application) {
     TextureCache::destroyInstance();
     Director::destroyInstance();
     application.destroyView();
-    SDL_Quit();
+    Application::shutdownPlatform();
     return status;
 }
 

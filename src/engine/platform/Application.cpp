@@ -1,5 +1,7 @@
 #include "engine/platform/Application.h"
 
+#include <SDL.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -143,6 +145,17 @@ void Application::enterForeground() {
     if (!m_inBackground) return;
     m_inBackground = false;
     applicationWillEnterForeground();
+}
+
+std::string Application::getProgramFolder() {
+    char* base = SDL_GetBasePath();
+    std::string folder = base ? base : "";
+    SDL_free(base);
+    return folder;
+}
+
+void Application::shutdownPlatform() {
+    SDL_Quit();
 }
 
 }  // namespace tf
