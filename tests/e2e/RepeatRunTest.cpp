@@ -76,7 +76,7 @@ class RepeatRun : public TilefallProgram {
     // The game's resources with the preloaded picture made much longer to read and decode the
     // same: filler after the picture's end, before the encoded trailer.
     std::string slowResources() {
-        const std::string copy = dir.path() + "res";
+        std::string copy = dir.path() + "res";
         fs::copy(TILEFALL_TEST_RES_DIR, copy, fs::copy_options::recursive);
         const std::string path = copy + "/" + kPreloaded;
         std::string bytes = readFile(path);
@@ -168,7 +168,7 @@ class RepeatRun : public TilefallProgram {
     }
 
     std::string shotFolder(const std::string& name) const {
-        const std::string folder = dir.path() + name + "-shots/";
+        std::string folder = dir.path() + name + "-shots/";
         fs::create_directories(folder);
         return folder;
     }

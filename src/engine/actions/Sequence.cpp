@@ -17,7 +17,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     }
     if (sequence->m_actions.empty()) {
         log("Sequence::create() without actions");
-        delete sequence;
+        sequence->release();
         return nullptr;
     }
     sequence->initWithDuration(static_cast<float>(total));

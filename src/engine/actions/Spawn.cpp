@@ -18,7 +18,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     }
     if (spawn->m_actions.empty()) {
         log("Spawn::create() without actions");
-        delete spawn;
+        spawn->release();
         return nullptr;
     }
     spawn->m_finished.assign(spawn->m_actions.size(), false);

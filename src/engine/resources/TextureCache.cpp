@@ -124,7 +124,7 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
 }
 
 void TextureCache::loaderMain(TextureCache* self, std::shared_ptr<Loader> loader,
-                              std::shared_ptr<bool> alive) {
+                              const std::shared_ptr<bool>& alive) {
     for (;;) {
         Request request;
         {

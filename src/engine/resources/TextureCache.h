@@ -77,7 +77,7 @@ class TextureCache {
     Texture2D* insert(const std::string& key, Texture2D* texture);
     void finishAsync(const std::string& key, SDL_Surface* surface, const std::string& error);
     static void loaderMain(TextureCache* self, std::shared_ptr<Loader> loader,
-                           std::shared_ptr<bool> alive);
+                           const std::shared_ptr<bool>& alive);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
     struct Pending {

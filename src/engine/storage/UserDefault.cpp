@@ -225,7 +225,7 @@ const UserDefault::Entry* UserDefault::find(const std::string& key) const {
     return entry == m_entries.end() ? nullptr : &entry->second;
 }
 
-void UserDefault::store(const std::string& key, Entry value) {
+void UserDefault::store(const std::string& key, const Entry& value) {
     m_entries[key] = value;
     if (!m_upsert) return;
     const int rc = write(key, value);

@@ -64,7 +64,7 @@ class UserDefault {
     bool moveDamagedAside(const std::string& damage);
     void close();
     const Entry* find(const std::string& key) const;
-    void store(const std::string& key, Entry value);
+    void store(const std::string& key, const Entry& value);
     // One upsert; the SQLite result.
     int write(const std::string& key, const Entry& value);
     // Sets the damaged file aside and writes every entry into a fresh one; false when that

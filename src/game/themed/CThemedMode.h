@@ -96,12 +96,8 @@ class CThemedMode : public CGameBaseMode {
     // Two-phase creation for the modes: initialised and auto-released, or nullptr.
     template <class Mode>
     static Mode* finishCreate(Mode* mode) {
-        if (!static_cast<CThemedMode*>(mode)->init()) {
-            delete mode;
-            return nullptr;
-        }
-        mode->autorelease();
-        return mode;
+        return tf::createWith(mode,
+                              [](Mode* made) { return static_cast<CThemedMode*>(made)->init(); });
     }
     bool init() override;
 
