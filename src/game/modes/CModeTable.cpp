@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "game/data/GameData.h"
+#include "game/dots/Dian.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/modes/CArcadMode.h"
 #include "game/modes/CClassicNormal.h"
@@ -49,6 +50,7 @@ CModeTable::CModeTable() {
     add(CBiShaMode::modeRow());
     add(RelayMode::modeRow());
     add(CCeRuGameMode::modeRow());
+    add(Dian::modeRow());
 }
 
 void CModeTable::add(Row row) {
