@@ -54,6 +54,11 @@ struct SpeedUp {
 };
 constexpr SpeedUp kSpeedUps[] = {{10.f, 5.f, 4.5f}, {20.f, 4.5f, 4.f}, {30.f, 4.f, 3.5f}};
 
+tf::Vec2 centreOnWindow(const tf::Node* node) {
+    const tf::Size& size = node->getContentSize();
+    return node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+}
+
 std::string dotted(int n) {
     return "." + std::to_string(n);
 }
@@ -247,10 +252,12 @@ bool Dian::TouchBegin(tf::Touch*, tf::Event*) {
     return false;
 }
 
+// Balls are compared by their centres on the window: a pin's ball turns with its stick, so
+// its corner moves about its centre.
 void Dian::onCollisionSp(tf::Sprite* ball) {
-    const tf::Vec2 shot = ball->convertToWorldSpace({0.f, 0.f});
+    const tf::Vec2 shot = centreOnWindow(ball);
     for (tf::Sprite* pinned : m_pinnedBalls) {
-        const float d = pinned->convertToWorldSpace({0.f, 0.f}).distance(shot);
+        const float d = centreOnWindow(pinned).distance(shot);
         const bool tooClose = d < pinned->getContentSize().width * (m_scale + 0.1f);
         if (!tooClose) continue;
         if (pinned->getTag() == ball->getTag()) continue;

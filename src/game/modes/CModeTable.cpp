@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "game/data/GameData.h"
 #include "game/dots/Dian.h"
+#include "game/dots/DianDian.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/modes/CArcadMode.h"
 #include "game/modes/CClassicNormal.h"
@@ -51,6 +52,7 @@ CModeTable::CModeTable() {
     add(RelayMode::modeRow());
     add(CCeRuGameMode::modeRow());
     add(Dian::modeRow());
+    add(DianDian::modeRow());
 }
 
 void CModeTable::add(Row row) {
