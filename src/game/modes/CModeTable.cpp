@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
+#include "game/climbing/jieti.h"
 #include "game/data/GameData.h"
 #include "game/dots/Dian.h"
 #include "game/dots/DianDian.h"
@@ -53,6 +54,7 @@ CModeTable::CModeTable() {
     add(CCeRuGameMode::modeRow());
     add(Dian::modeRow());
     add(DianDian::modeRow());
+    add(jieti::modeRow());
 }
 
 void CModeTable::add(Row row) {
