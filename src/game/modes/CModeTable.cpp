@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "game/climbing/jieti.h"
+#include "game/climbing/kuaiJian.h"
 #include "game/data/GameData.h"
 #include "game/dots/Dian.h"
 #include "game/dots/DianDian.h"
@@ -55,6 +56,7 @@ CModeTable::CModeTable() {
     add(Dian::modeRow());
     add(DianDian::modeRow());
     add(jieti::modeRow());
+    add(kuaiJian::modeRow());
 }
 
 void CModeTable::add(Row row) {
