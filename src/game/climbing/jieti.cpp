@@ -24,7 +24,6 @@
 namespace {
 
 const char* const kKindKey = "jietiMoshi";
-const char* const kSubModes[] = {"jkchuji", "jkgaoji"};
 const char* const kStepPicture = "kjjt_pic_8.png";
 const char* const kClimberPicture = "kjjt_pic_9.png";
 const char* const kClockKey = "updateTime";
@@ -68,22 +67,6 @@ jieti::jieti() : CMiniGame(kMode) {
 
 jieti* jieti::create() {
     return tf::createWith(new jieti(), [](jieti* scene) { return scene->init(); });
-}
-
-CModeTable::Row jieti::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "FunStair";
-    row.prefix = CModeTable::EventPrefix::Underscore;
-    row.subModes = 2;
-    row.start = [](int sub) -> tf::Scene* {
-        if (sub < 0 || sub > 1) return nullptr;
-        tf::UserDefault::getInstance()->setIntegerForKey(kKindKey, sub);
-        jieti* scene = create();
-        if (scene) scene->m_subMode = kSubModes[sub];
-        return scene;
-    };
-    return row;
 }
 
 CMiniGame* jieti::createAgain() const {

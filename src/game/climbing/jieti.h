@@ -6,7 +6,6 @@
 #include "engine/core/Geometry.h"
 #include "game/climbing/CCountdownClock.h"
 #include "game/modes/CMiniGame.h"
-#include "game/modes/CModeTable.h"
 
 class MySprite;
 class zokUILabel;
@@ -34,7 +33,6 @@ class jieti : public CMiniGame {
     enum class Direction { UpLeft, Up, UpRight };
 
     static jieti* create();
-    static CModeTable::Row modeRow();
 
     // The direction of a new step above one in `column`: `draw` is the random draw, 0 or 1 in
     // the beginner game, 0 to 2 in the advanced one; the edge columns turn the staircase back.

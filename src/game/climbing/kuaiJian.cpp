@@ -29,7 +29,6 @@
 namespace {
 
 const char* const kKindKey = "kuaijianMoshi";
-const char* const kSubModes[] = {"kchuji", "kgaoji", "kzhuangjua"};
 const char* const kPlainPicture = "kjjt_pic_2.png";
 const char* const kReversedPicture = "kjjt_pic_4.png";
 const char* const kClockKey = "updateJishi";
@@ -70,22 +69,6 @@ kuaiJian::kuaiJian() : CMiniGame(kMode) {}
 
 kuaiJian* kuaiJian::create() {
     return tf::createWith(new kuaiJian(), [](kuaiJian* scene) { return scene->init(); });
-}
-
-CModeTable::Row kuaiJian::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "kuaijian";
-    row.prefix = CModeTable::EventPrefix::Underscore;
-    row.subModes = 3;
-    row.start = [](int sub) -> tf::Scene* {
-        if (sub < 0 || sub > 2) return nullptr;
-        tf::UserDefault::getInstance()->setIntegerForKey(kKindKey, sub);
-        kuaiJian* scene = create();
-        if (scene) scene->m_subMode = kSubModes[sub];
-        return scene;
-    };
-    return row;
 }
 
 CMiniGame* kuaiJian::createAgain() const {

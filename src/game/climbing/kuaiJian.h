@@ -7,7 +7,6 @@
 #include "engine/core/Geometry.h"
 #include "game/climbing/CCountdownClock.h"
 #include "game/modes/CMiniGame.h"
-#include "game/modes/CModeTable.h"
 
 class zokUILabel;
 
@@ -33,7 +32,6 @@ class kuaiJian : public CMiniGame {
     static constexpr const char* kReversed = "fu";
 
     static kuaiJian* create();
-    static CModeTable::Row modeRow();
 
     // Whether a swipe by (dx, dy) goes in `direction`: within 45 degrees of it, both ends
     // included; a swipe of no length goes nowhere.

@@ -28,7 +28,6 @@
 namespace {
 
 const char* const kDifficultyKey = "chuji";
-const char* const kModeKeys[] = {"chuji", "gaoji"};
 const char* const kBall = "chazheng_3.png";
 const char* const kStick = "chazheng_4.png";
 constexpr float kStickLength = 200.f;
@@ -69,21 +68,6 @@ Dian::Dian() : CMiniGame(kMode) {}
 
 Dian* Dian::create() {
     return tf::createWith(new Dian(), [](Dian* scene) { return scene->init(); });
-}
-
-CModeTable::Row Dian::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "needle";
-    row.subModes = 2;
-    row.start = [](int sub) -> tf::Scene* {
-        if (sub < 0 || sub > 1) return nullptr;
-        tf::UserDefault::getInstance()->setIntegerForKey(kDifficultyKey, sub + 1);
-        Dian* scene = create();
-        if (scene) scene->m_modeKey = kModeKeys[sub];
-        return scene;
-    };
-    return row;
 }
 
 CMiniGame* Dian::createAgain() const {

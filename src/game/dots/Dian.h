@@ -7,7 +7,6 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "game/modes/CMiniGame.h"
-#include "game/modes/CModeTable.h"
 
 class zokUILabel;
 class zokUIProgressBar;
@@ -29,7 +28,6 @@ class Dian : public CMiniGame {
     static constexpr int kWaitingBalls = 4;
 
     static Dian* create();
-    static CModeTable::Row modeRow();
 
     // Shoots the next ball; the touch is left to others.
     bool TouchBegin(tf::Touch* touch, tf::Event* event) override;

@@ -27,7 +27,6 @@
 namespace {
 
 const char* const kDifficultyKey = "Dchuji";
-const char* const kModeKeys[] = {"Dchuji", "Dgaoji"};
 const char* const kPicture = "dian_1.jpg";
 const char* const kBurst = "kuai_0.plist";
 constexpr float kScrollTime = 20.f;
@@ -60,21 +59,6 @@ DianDian::DianDian() : CMiniGame(kMode) {}
 
 DianDian* DianDian::create() {
     return tf::createWith(new DianDian(), [](DianDian* scene) { return scene->init(); });
-}
-
-CModeTable::Row DianDian::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "dots";
-    row.subModes = 2;
-    row.start = [](int sub) -> tf::Scene* {
-        if (sub < 0 || sub > 1) return nullptr;
-        tf::UserDefault::getInstance()->setIntegerForKey(kDifficultyKey, sub + 1);
-        DianDian* scene = create();
-        if (scene) scene->m_modeKey = kModeKeys[sub];
-        return scene;
-    };
-    return row;
 }
 
 CMiniGame* DianDian::createAgain() const {

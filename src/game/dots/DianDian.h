@@ -6,7 +6,6 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "game/modes/CMiniGame.h"
-#include "game/modes/CModeTable.h"
 
 class zokUILabel;
 
@@ -30,7 +29,6 @@ class DianDian : public CMiniGame {
     static constexpr int kDoubleHitOnce = 3;
 
     static DianDian* create();
-    static CModeTable::Row modeRow();
 
     // Shoots the dot; the touch is left to others.
     bool TouchBegin(tf::Touch* touch, tf::Event* event) override;

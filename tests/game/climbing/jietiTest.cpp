@@ -2,10 +2,12 @@
 
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/climbing/jieti.h"
 #include "game/data/GameData.h"
 #include "game/modes/ModeTestFixture.h"
 #include "game/results/CGameFinishedScene.h"
+#include "game/shell/CSingleton.h"
 #include "game/ui/MySprite.h"
 #include "game/ui/Tools.h"
 
@@ -16,7 +18,8 @@ using Direction = jieti::Direction;
 class jietiTest : public ModeTest {
   protected:
     jieti* start(int sub) {
-        auto* game = static_cast<jieti*>(jieti::modeRow().start(sub));
+        auto* game = static_cast<jieti*>(
+            CSingleton<CModeTable>::getInstance()->createScene(jieti::kMode, sub));
         EXPECT_TRUE(game);
         return show(game);
     }

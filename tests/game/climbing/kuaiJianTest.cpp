@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Sprite.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/climbing/kuaiJian.h"
 #include "game/data/GameData.h"
 #include "game/modes/ModeTestFixture.h"
 #include "game/results/CGameFinishedScene.h"
+#include "game/shell/CSingleton.h"
 #include "game/ui/Tools.h"
 
 namespace {
@@ -15,7 +17,8 @@ const tf::Vec2 kSwipes[] = {{120.f, 0.f}, {0.f, -120.f}, {-120.f, 0.f}, {0.f, 12
 class kuaiJianTest : public ModeTest {
   protected:
     kuaiJian* start(int sub) {
-        auto* game = static_cast<kuaiJian*>(kuaiJian::modeRow().start(sub));
+        auto* game = static_cast<kuaiJian*>(
+            CSingleton<CModeTable>::getInstance()->createScene(kuaiJian::kMode, sub));
         EXPECT_TRUE(game);
         return show(game);
     }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Sprite.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/data/GameData.h"
 #include "game/dots/DianDian.h"
 #include "game/modes/ModeTestFixture.h"
 #include "game/results/CGameFinishedScene.h"
+#include "game/shell/CSingleton.h"
 
 namespace {
 
@@ -16,7 +18,8 @@ class DianDianTest : public ModeTest {
         director()->setFixedDeltaTime(1.f / 60.f);
     }
     DianDian* start(int sub) {
-        auto* game = static_cast<DianDian*>(DianDian::modeRow().start(sub));
+        auto* game = static_cast<DianDian*>(
+            CSingleton<CModeTable>::getInstance()->createScene(DianDian::kMode, sub));
         EXPECT_TRUE(game);
         return show(game);
     }

@@ -2,11 +2,13 @@
 
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/data/CGameBlockColorConfig.h"
 #include "game/data/GameData.h"
 #include "game/dots/Dian.h"
 #include "game/modes/ModeTestFixture.h"
 #include "game/results/CGameFinishedScene.h"
+#include "game/shell/CSingleton.h"
 #include "game/ui/zokUIProgressBar.h"
 
 namespace {
@@ -16,7 +18,8 @@ class DianTest : public ModeTest {
     // The game of sub-mode `sub` (0 beginner, 1 advanced) as the mode table starts it, with
     // its starting pins held still at the top of the disc, out of the way of every shot.
     Dian* start(int sub) {
-        auto* game = static_cast<Dian*>(Dian::modeRow().start(sub));
+        auto* game = static_cast<Dian*>(
+            CSingleton<CModeTable>::getInstance()->createScene(Dian::kMode, sub));
         EXPECT_TRUE(game);
         show(game);
         for (tf::Node* stick : game->getPins()) {
