@@ -163,7 +163,7 @@ void jieti::addScore() {
         plate->addChild(m_scoreLabel, kLabelOrder);
     }
     if (m_gameKind == kBeginner)
-        m_clock.build(this, kClockOrder, plate, {plateSize.width * 0.5f, -plateSize.height * 0.5f},
+        m_clock.build(this, kClockOrder, plate, {plateSize.width * 0.5f, -plateSize.height},
                       kLabelOrder);
 }
 
