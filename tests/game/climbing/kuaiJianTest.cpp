@@ -146,8 +146,9 @@ TEST_F(kuaiJianTest, TheMarchingColumnEndsTheGameWhenAnArrowReachesTheBottom) {
     // steps of about a second.
     seconds(1.f);
     EXPECT_FALSE(game->getFailed());
-    seconds(4.f);
+    for (int i = 0; i < 100 && !game->getFailed(); ++i) frames(1);
     EXPECT_TRUE(game->getFailed());
+    EXPECT_EQ(game->getScore(), 4);
     CGameFinishedScene* result = waitForResult();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->getSubMode(), 2);

@@ -39,7 +39,11 @@ class DianDianTest : public ModeTest {
     // A shot, and the frames of its flight up to a hit or the top.
     static void shoot(DianDian* game) {
         tap(100.f, 100.f);
-        for (int i = 0; i < 60 && game->getShotInFlight(); ++i) frames(1);
+        for (int i = 0; i < 60 && game->getShotInFlight(); ++i) {
+            frames(1);
+            // A shot that reaches the top ends the game, which makes way for the result.
+            if (director()->getRunningScene() != game) return;
+        }
     }
 };
 
