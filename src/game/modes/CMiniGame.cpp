@@ -4,16 +4,14 @@
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
-#include "engine/core/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/LayerColor.h"
-#include "game/data/CGameDataMgr.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/host/FullAdsHandler.h"
 #include "game/modes/XingXing.h"
-#include "game/results/CGameFinishedScene.h"
+#include "game/results/ResultHandOff.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
 
@@ -80,16 +78,9 @@ tf::LayerColor* CMiniGame::addTouchCover(int order) {
 }
 
 void CMiniGame::handOffResult(const Result& result) {
-    tf::RefPtr<CMiniGame> keep(this);
-    CSingleton<CGameDataMgr>::getInstance()->doUpdateFullAdCount([keep, result] {
-        keep->m_resultRequested = true;
-        CGameFinishedScene* scene = CGameFinishedScene::create();
-        if (!scene) return;
-        if (result.errorSound) CSingleton<CMusicManager>::getInstance()->doPlayError("");
-        scene->setMode(keep->m_playMode, result.subText);
-        scene->setScore(result.recordKey, static_cast<float>(result.score), false, false);
-        tf::Director* director = tf::Director::getInstance();
-        director->popScene();
-        director->pushScene(scene);
-    });
+    m_resultRequested = true;
+    if (result.errorSound) CSingleton<CMusicManager>::getInstance()->doPlayError("");
+    ResultHandOff{m_playMode, result.subText, result.recordKey, static_cast<float>(result.score),
+                  std::nullopt}
+        .replace(this);
 }

@@ -21,7 +21,7 @@ class CMiniGame : public CSceneEx {
         // The record is kept under recordKey + "_new_record".
         std::string recordKey;
         int score = 0;
-        // The lost-game sound plays as the result screen comes.
+        // The lost-game sound plays as the game hands over.
         bool errorSound = false;
     };
 
@@ -44,8 +44,8 @@ class CMiniGame : public CSceneEx {
                         const std::string& image3);
     // A transparent window-sized layer at `order` on the scene that claims every touch.
     tf::LayerColor* addTouchCover(int order);
-    // Hands the result to the result screen once the ad pacing lets it; the scene is popped
-    // and the result screen takes its place.
+    // Hands the result to the result screen once the ad pacing lets it; the result screen
+    // takes the scene's place.
     void handOffResult(const Result& result);
 
   private:
