@@ -181,7 +181,9 @@ void jieti::addStep(float x, float y, int tag) {
     anchor->setOpacity(0);
     anchor->setPosition(x, y);
     anchor->setTag(tag);
-    m_background->addChild(anchor);
+    // Above every visible step, so that a climber standing on an anchor is never hidden by
+    // the step over its head.
+    m_background->addChild(anchor, kClimberOrder);
     m_steps.push_back(anchor);
     tf::Sprite* view = zok_CreateSprite(kStepPicture);
     view->setPosition(x, y);
