@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopWindow.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/View.h"
 
 namespace tf {
@@ -123,6 +124,7 @@ bool Application::createWindow(const std::string& title, const Size& frame) {
 void Application::stepFrame() {
     Director* director = Director::getInstance();
     if (m_view) m_view->pollEvents();
+    if (StopSignals::received()) director->end();
     if (!director->isEnded()) director->mainLoop();
 }
 
@@ -152,6 +154,12 @@ std::string Application::getProgramFolder() {
     std::string folder = base ? base : "";
     SDL_free(base);
     return folder;
+}
+
+void Application::showMessage(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                                 nullptr) != 0)
+        log("no message box: %s", SDL_GetError());
 }
 
 void Application::shutdownPlatform() {
