@@ -141,12 +141,12 @@ class CThemedMode : public CGameBaseMode {
     Rules m_rules;
     TileLook m_savedLook;
 
+    bool scoreDueRow(CColorRow* tapped, CColorRow* current) override;
+
   private:
-    void judgeArcade(CColorRow* row);
     void judgeDirect(CColorRow* row);
     // Score, speed rule and the mode's effect of a first correct tap.
     void scoreHit(CColorRow* tapped, CColorRow* current);
-    void loseOn(CColorRow* row, CColorRow* current);
     void endSlowly();
     void showResult();
     void restoreTileLook();
