@@ -73,10 +73,11 @@ class Director {
     void performFunctionInMainThread(std::function<void()> step);
     // For background work whose answer the game waits for. Made on the main thread as the
     // work starts; the worker hands its answer over through the promise. With a fixed frame
-    // length the answer runs at the start of the frame after the one under way (after the
-    // first frame for work started before it), and that frame waits for the work if needed:
-    // a run with a fixed step sees every answer at the same frame however busy the machine
-    // is. On the real clock the answer runs at the start of the first frame after it is ready.
+    // length the answer runs at the start of the frame after the one under way (work started
+    // between frames, at launch for instance, counts as started in the next frame), and that
+    // frame waits for the work if needed: a run with a fixed step sees every answer at the
+    // same frame however busy the machine is. On the real clock the answer runs at the start
+    // of the first frame after it is ready.
     MainThreadPromise promiseMainThreadStep();
 
     Scheduler* getScheduler() const { return m_scheduler.get(); }

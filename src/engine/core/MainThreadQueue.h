@@ -17,11 +17,11 @@ class MainThreadQueue {
   public:
     void push(std::function<void()> step);
     // Runs the steps queued so far, in order; steps queued while running wait for the next
-    // call. `frame` is the number of frames drawn so far. With `awaitPromised`, the steps
-    // promised before an earlier frame than this one was drawn are waited for first, and the
-    // promised steps run only from then on, however early their work ends: the frame a promised
-    // step runs in no longer depends on how fast the machine is. Without it a promised step
-    // runs in the first call after its work ended.
+    // call. `frame` is the number of frames drawn so far. With `awaitPromised`, every step
+    // promised while fewer frames were drawn is waited for first, and a promised step runs only
+    // once more frames have been drawn than when it was promised, however early its work ends:
+    // the frame it runs in does not depend on how fast the machine is. Without it a promised
+    // step runs in the first call after its work ended.
     void drain(uint64_t frame, bool awaitPromised);
     bool empty() const;
 
