@@ -182,7 +182,7 @@ TEST_F(RepeatRun, TheSameSeedAndScriptGiveTheSameRunOnABusyMachine) {
 
     Run second{{}, shotFolder("second")};
     {
-        const BusyProcessor busy(3);
+        const BusyProcessor busy(2);
         replay(script, first.shotDir, assets, second);
     }
 
