@@ -217,10 +217,5 @@ void CGameBaseMode::showWrongTile(CColorRow* row, CColorRow* current) {
 
 void CGameBaseMode::showRandomPick(const std::string& image1, const std::string& image2,
                                    const std::string& image3) {
-    if (!GameData::getInstance()->getSuiJi()) return;
-    tf::LayerColor* layer = XingXing::addBackLayer(image1, image2, image3);
-    if (!layer) return;
-    addChild(layer, kRandomPickOrder);
-    layer->runAction(
-        tf::Sequence::create(tf::DelayTime::create(1.f), tf::RemoveSelf::create(), nullptr));
+    XingXing::showRandomPick(this, kRandomPickOrder, image1, image2, image3);
 }

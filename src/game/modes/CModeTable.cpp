@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
+#include "game/arcade/Two.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/modes/CArcadMode.h"
@@ -49,6 +50,7 @@ CModeTable::CModeTable() {
     add(CBiShaMode::modeRow());
     add(RelayMode::modeRow());
     add(CCeRuGameMode::modeRow());
+    add(Two::modeRow());
 }
 
 void CModeTable::add(Row row) {
