@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
+#include "game/arcade/LandMineMode.h"
 #include "game/arcade/Two.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
@@ -51,6 +52,7 @@ CModeTable::CModeTable() {
     add(RelayMode::modeRow());
     add(CCeRuGameMode::modeRow());
     add(Two::modeRow());
+    add(LandMineMode::modeRow());
 }
 
 void CModeTable::add(Row row) {
