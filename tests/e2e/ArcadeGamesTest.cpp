@@ -2,10 +2,15 @@
 // at the screen, act on what it shows (swipes, taps on the cells proven safe, taps on the
 // columns or the sides of the line) until the game is lost or won, then look at the result
 // screen, the play counter and the stored record.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "BoardLook.h"
 #include "StoreFile.h"
@@ -15,11 +20,146 @@ namespace {
 
 // What a player leaves of one game.
 struct Played {
-    // The score the game showed last (for a won minesweeper game, its seconds).
-    int score = 0;
-    // The game ended with a record to keep; a lost minesweeper game keeps none.
-    bool keepsRecord = true;
     int moves = 0;
+    // The game can be lost: it then shows the failed sign and keeps no record. Otherwise its
+    // record lies between these values.
+    bool canLose = false;
+    double recordLow = 0.0;
+    double recordHigh = 0.0;
+    // The score as the result screen shows it.
+    std::string resultText;
+
+    static Played counted(int moves, int score) {
+        return Played{moves, false, double(score), double(score), std::to_string(score)};
+    }
+};
+
+// The minesweeper board as a player reads it: which cells are covered, flagged or open with
+// which number, and the clock.
+struct MineLook {
+    static constexpr int kRows = 11;
+    static constexpr int kCols = 8;
+    static constexpr int kMines = 16;
+    enum Cell { kCovered = -2, kFlagged = -1 };  // else the number shown, 0 for none
+
+    struct Move {
+        int row;
+        int col;
+        bool flag;
+    };
+
+    explicit MineLook(const JsonValue& screen) {
+        std::vector<BoardLook::Position> places;
+        for (const JsonValue* sprite : BoardLook::all(screen, "Sprite"))
+            if ((*sprite)["image"].asString() == "CleanMine/sl_cc_2.png")
+                places.push_back(BoardLook::position(*sprite));
+        for (const BoardLook::Position& p : places) {
+            addOnce(xs, p.x);
+            addOnce(ys, p.y);
+        }
+        std::sort(xs.begin(), xs.end());
+        std::sort(ys.rbegin(), ys.rend());
+        if (!valid()) return;
+        for (auto& row : cells) row.fill(0);
+        mark(screen, "CleanMine/sl_cc_1.png", kCovered);
+        mark(screen, "CleanMine/sl_cc_4.png", kFlagged);
+        exploded =
+            BoardLook::withImage(screen, "CleanMine/sl_cc_5.png", BoardLook::Shown::WithParents);
+        for (const JsonValue* label : BoardLook::all(screen, "zokUILabel")) {
+            const std::string text = (*label)["text"].asString();
+            // A label stands at its cell's centre on the board (its box starts there).
+            const BoardLook::Position p{(*label)["x"].asNumber(), (*label)["y"].asNumber()};
+            if (text.find('/') != std::string::npos) {
+                seconds =
+                    std::atoi(text.c_str()) * 60 + std::atoi(text.c_str() + text.find('/') + 1);
+            } else if (std::optional<std::pair<int, int>> at = cellAt(p); at && text.size() == 1) {
+                if (cells[at->first][at->second] == 0)
+                    cells[at->first][at->second] = std::atoi(text.c_str());
+            }
+        }
+    }
+
+    bool valid() const { return xs.size() == kCols && ys.size() == kRows; }
+    BoardLook::Point centre(int row, int col) const {
+        return {static_cast<int>(xs[col]), static_cast<int>(ys[row])};
+    }
+
+    std::optional<Move> nextMove() const {
+        int covered = 0;
+        int flags = 0;
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kCols; ++c) {
+                covered += cells[r][c] == kCovered;
+                flags += cells[r][c] == kFlagged;
+            }
+        }
+        // The first touch: the middle of the board.
+        if (covered + flags == kRows * kCols) return Move{5, 4, false};
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kCols; ++c) {
+                const int n = cells[r][c];
+                if (n <= 0) continue;
+                std::vector<std::pair<int, int>> hidden;
+                int flagged = 0;
+                around(r, c, [&](int nr, int nc) {
+                    if (cells[nr][nc] == kCovered) hidden.push_back({nr, nc});
+                    if (cells[nr][nc] == kFlagged) ++flagged;
+                });
+                if (hidden.empty()) continue;
+                if (flagged == n) return Move{hidden[0].first, hidden[0].second, false};
+                if (flagged + static_cast<int>(hidden.size()) == n)
+                    return Move{hidden[0].first, hidden[0].second, true};
+            }
+        }
+        // Every cell still covered is a mine once as many are left as flags are.
+        const bool onlyMines = covered == kMines - flags;
+        // A guess away from the numbers risks the least.
+        std::optional<Move> guess;
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kCols; ++c) {
+                if (cells[r][c] != kCovered) continue;
+                bool nearNumber = false;
+                around(r, c, [&](int nr, int nc) { nearNumber |= cells[nr][nc] > 0; });
+                if (!nearNumber) return Move{r, c, onlyMines};
+                if (!guess) guess = Move{r, c, onlyMines};
+            }
+        }
+        return guess;
+    }
+
+    std::array<std::array<int, kCols>, kRows> cells{};
+    std::vector<double> xs;
+    std::vector<double> ys;
+    int seconds = 0;
+    // A mine went off: the game is lost.
+    bool exploded = false;
+
+  private:
+    static void addOnce(std::vector<double>& values, double v) {
+        for (double seen : values)
+            if (std::abs(seen - v) < 3.0) return;
+        values.push_back(v);
+    }
+    std::optional<std::pair<int, int>> cellAt(const BoardLook::Position& p) const {
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c)
+                if (std::abs(xs[c] - p.x) < 3.0 && std::abs(ys[r] - p.y) < 3.0)
+                    return std::pair{r, c};
+        return std::nullopt;
+    }
+    void mark(const JsonValue& screen, const std::string& image, int value) {
+        for (const JsonValue* sprite : BoardLook::all(screen, "Sprite"))
+            if ((*sprite)["image"].asString() == image)
+                if (auto at = cellAt(BoardLook::position(*sprite)))
+                    cells[at->first][at->second] = value;
+    }
+    template <class Visit>
+    static void around(int row, int col, Visit visit) {
+        for (int r = row - 1; r <= row + 1; ++r)
+            for (int c = col - 1; c <= col + 1; ++c)
+                if ((r != row || c != col) && r >= 0 && r < kRows && c >= 0 && c < kCols)
+                    visit(r, c);
+    }
 };
 
 class ArcadeGames;
@@ -31,6 +171,10 @@ struct ArcadeCase {
     int mode;
     const char* recordKey;
     Player play;
+    // The seed of the game, where it decides what the case shows (a won or a lost game).
+    const char* seed = "1";
+    // The game is won with this seed: a lost one fails the case.
+    bool won = false;
 };
 
 // The number shown by the character-map label on the plate with picture `plate`.
@@ -48,16 +192,51 @@ class ArcadeGames : public TilefallProgram, public ::testing::WithParamInterface
     // Swipes round the four ways until no swipe is left and the board gives way to the result.
     static Played swipeUntilStuck(ChildProcess& child, const std::string& scene) {
         static const char* const kSwipes[] = {"240 250", "100 400", "240 550", "380 400"};
-        Played game;
+        int moves = 0;
+        int score = 0;
         playWhile(child, scene, 4000, [&](const JsonValue& screen) {
-            game.score = numberOn(screen, "numberbg.png");
+            score = numberOn(screen, "numberbg.png");
             child.writeLine("down 240 400");
-            child.writeLine(std::string("move ") + kSwipes[game.moves % 4]);
-            child.writeLine(std::string("up ") + kSwipes[game.moves % 4]);
+            child.writeLine(std::string("move ") + kSwipes[moves % 4]);
+            child.writeLine(std::string("up ") + kSwipes[moves % 4]);
             child.writeLine("wait 12");
+            ++moves;
+            return true;
+        });
+        return Played::counted(moves, score);
+    }
+
+    // Opens the cells the shown numbers prove safe and flags (by a long press) the ones they
+    // prove mined; guesses only when the numbers prove nothing.
+    static Played sweepSafely(ChildProcess& child, const std::string& scene) {
+        Played game;
+        game.canLose = true;
+        int seconds = 0;
+        playWhile(child, scene, 3000, [&](const JsonValue& screen) {
+            const MineLook board(screen);
+            if (!board.valid() || board.exploded) return false;
+            seconds = board.seconds;
+            const std::optional<MineLook::Move> move = board.nextMove();
+            if (!move) return false;
+            const BoardLook::Point at = board.centre(move->row, move->col);
+            const std::string where = std::to_string(at.x) + " " + std::to_string(at.y);
+            if (move->flag) {
+                child.writeLine("down " + where);
+                child.writeLine("wait 55");
+                child.writeLine("up " + where);
+            } else {
+                child.writeLine("tap " + where);
+            }
+            child.writeLine("wait 2");
             ++game.moves;
             return true;
         });
+        // A won game keeps its time: the seconds the clock showed last, and a little more.
+        game.recordLow = seconds;
+        game.recordHigh = seconds + 1;
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "%02d:%02d", seconds / 60, seconds % 60);
+        game.resultText = shown;
         return game;
     }
 };
@@ -65,11 +244,13 @@ class ArcadeGames : public TilefallProgram, public ::testing::WithParamInterface
 const ArcadeCase kCases[] = {
     {"34:0", "Two", 34, "two_tkchuji", &ArcadeGames::swipeUntilStuck},
     {"34:1", "Two", 34, "two_tkgaoji", &ArcadeGames::swipeUntilStuck},
+    {"36", "LandMineMode", 36, "LandMine_0", &ArcadeGames::sweepSafely, "27", true},
+    {"36", "LandMineMode", 36, "LandMine_0", &ArcadeGames::sweepSafely, "4"},
 };
 
 TEST_P(ArcadeGames, APlayedGameEndsOnTheResultScreenWithItsRecord) {
     const ArcadeCase& mode = GetParam();
-    ChildProcess child = drive({"--start", mode.start});
+    ChildProcess child = drive({"--start", mode.start, "--seed", mode.seed});
     ASSERT_TRUE(startedOn(child, mode.scene));
     keepShot(child, std::string("arcade-") + mode.start + "-start.png");
     const Played game = mode.play(child, mode.scene);
@@ -78,19 +259,22 @@ TEST_P(ArcadeGames, APlayedGameEndsOnTheResultScreenWithItsRecord) {
     quit(child);
     ASSERT_TRUE(result) << mode.scene << " never reached the result screen\n" << stderrText();
     EXPECT_GT(game.moves, 3);
-    EXPECT_GT(game.score, 0);
 
     const std::string title = modeTitle(mode.mode);
     EXPECT_TRUE(BoardLook::withImage(*result, title, BoardLook::Shown::WithParents)) << title;
     const StoreFile store(dataDir());
     EXPECT_EQ(store.number(playCounter(mode.mode)), 1);
     const std::optional<double> record = store.number(std::string(mode.recordKey) + "_new_record");
-    if (game.keepsRecord) {
-        EXPECT_EQ(record, game.score);
-        EXPECT_TRUE(BoardLook::withText(*result, std::to_string(game.score))) << game.score;
-    } else {
+    if (BoardLook::withImage(*result, "bk_t_75.png", BoardLook::Shown::WithParents)) {
+        EXPECT_TRUE(game.canLose && !mode.won) << mode.scene << " shows a lost game";
         EXPECT_FALSE(record);
+        return;
     }
+    ASSERT_TRUE(record);
+    EXPECT_GE(*record, game.recordLow);
+    EXPECT_LE(*record, game.recordHigh);
+    EXPECT_GT(*record, 0.0);
+    EXPECT_TRUE(BoardLook::withText(*result, game.resultText)) << game.resultText;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, ArcadeGames, ::testing::ValuesIn(kCases),
@@ -98,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(EveryGame, ArcadeGames, ::testing::ValuesIn(kCases),
                              std::string name = info.param.start;
                              for (char& c : name)
                                  if (c == ':') c = '_';
-                             return std::string(info.param.scene) + "_" + name;
+                             return std::string(info.param.scene) + "_" + name + "_seed" +
+                                    info.param.seed;
                          });
 
 }  // namespace
