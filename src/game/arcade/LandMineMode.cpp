@@ -47,15 +47,6 @@ LandMineMode* LandMineMode::create() {
     return tf::createWith(new LandMineMode(), [](LandMineMode* scene) { return scene->init(); });
 }
 
-CModeTable::Row LandMineMode::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "Minesweeper";
-    row.prefix = CModeTable::EventPrefix::Underscore;
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 LandMineMode::~LandMineMode() {
     unscheduleAllCallbacks();
 }

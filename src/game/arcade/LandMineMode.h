@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "game/modes/CModeTable.h"
 #include "game/shell/CSceneEx.h"
 
 class zokUILabel;
@@ -36,7 +35,6 @@ class LandMineMode : public CSceneEx {
     enum class TouchEvent { Began, Ended, Cancelled };
 
     static LandMineMode* create();
-    static CModeTable::Row modeRow();
     ~LandMineMode() override;
 
     void onEnter() override;

@@ -35,7 +35,6 @@ namespace {
 
 const char* const kModeKey = "twoMoshi";
 const char* const kCountdownKey = "Two.updateTimeOne";
-const char* const kSubModeKeys[] = {"tkchuji", "tkgaoji"};
 constexpr int kStartSeconds = 30;
 constexpr int kBonusSeconds = 3;
 // A touch that moved no more than this on both axes is a tap, not a swipe.
@@ -53,23 +52,6 @@ tf::Size winSize() {
 
 Two* Two::create() {
     return tf::createWith(new Two(), [](Two* scene) { return scene->init(); });
-}
-
-CModeTable::Row Two::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "2048";
-    row.subModes = 2;
-    row.prefix = CModeTable::EventPrefix::Underscore;
-    // The game reads its sub-mode from the store while it is built, so it is written first.
-    row.start = [](int sub) -> tf::Scene* {
-        if (sub < 0 || sub > kTimed) return nullptr;
-        tf::UserDefault::getInstance()->setIntegerForKey(kModeKey, sub);
-        Two* scene = create();
-        if (scene) scene->setSubModeKey(kSubModeKeys[sub]);
-        return scene;
-    };
-    return row;
 }
 
 Two::~Two() {

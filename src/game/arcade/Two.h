@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/RefPtr.h"
-#include "game/modes/CModeTable.h"
 #include "game/shell/CSceneEx.h"
 
 class NumberTiled;
@@ -30,7 +29,6 @@ class Two : public CSceneEx {
     enum MOVE_DIR { kUp = 0, kDown = 1, kLeft = 2, kRight = 3 };
 
     static Two* create();
-    static CModeTable::Row modeRow();
     ~Two() override;
 
     void onEnter() override;

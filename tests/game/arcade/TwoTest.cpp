@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "game/arcade/NumberTiled.h"
 #include "game/arcade/Two.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/data/GameData.h"
 #include "game/modes/ModeTestFixture.h"
 #include "game/ui/zokUILabel.h"
@@ -17,7 +18,10 @@ using Line = std::array<int, Two::kSize>;
 
 class TwoTest : public ModeTest {
   protected:
-    Two* start(int sub) { return show(static_cast<Two*>(Two::modeRow().start(sub))); }
+    Two* start(int sub) {
+        return show(
+            static_cast<Two*>(CSingleton<CModeTable>::getInstance()->createScene(Two::kMode, sub)));
+    }
 
     // A swipe across the middle of the board by (dx, dy) points.
     static void swipe(float dx, float dy) {
