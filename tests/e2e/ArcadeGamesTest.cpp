@@ -187,6 +187,16 @@ int numberOn(const JsonValue& screen, const std::string& plate) {
     return 0;
 }
 
+// The number shown by a character-map label standing at (x, y).
+int numberAt(const JsonValue& screen, double x, double y) {
+    for (const JsonValue* label : BoardLook::all(screen, "zokUILabel")) {
+        if (std::abs((*label)["x"].asNumber() - x) < 2.0 &&
+            std::abs((*label)["y"].asNumber() - y) < 2.0)
+            return std::atoi((*label)["text"].asString().c_str());
+    }
+    return 0;
+}
+
 class ArcadeGames : public TilefallProgram, public ::testing::WithParamInterface<ArcadeCase> {
   public:
     // Swipes round the four ways until no swipe is left and the board gives way to the result.
@@ -239,12 +249,45 @@ class ArcadeGames : public TilefallProgram, public ::testing::WithParamInterface
         game.resultText = shown;
         return game;
     }
+
+    // Shoots the gap of the wall's bottom row a dozen times, then lets the wall reach the gun.
+    static Played shootTheGaps(ChildProcess& child, const std::string& scene) {
+        static const int kColumns[] = {60, 180, 300, 420};
+        int moves = 0;
+        int score = 0;
+        playWhile(child, scene, 3000, [&](const JsonValue& screen) {
+            score = numberAt(screen, 240.0, 720.0);
+            if (moves >= 12) return child.writeLine("wait 10");
+            double bottom = 1e9;
+            std::vector<double> bottomRow;
+            for (const JsonValue* block : BoardLook::all(screen, "Sprite")) {
+                if ((*block)["image"].asString() != "Shooting/sh_1.png") continue;
+                const BoardLook::Position p = BoardLook::position(*block);
+                if (p.y < bottom - 5.0) {
+                    bottom = p.y;
+                    bottomRow.clear();
+                }
+                if (std::abs(p.y - bottom) <= 5.0) bottomRow.push_back(p.x);
+            }
+            for (int x : kColumns) {
+                const bool filled = std::any_of(bottomRow.begin(), bottomRow.end(),
+                                                [&](double bx) { return std::abs(bx - x) < 20.0; });
+                if (filled) continue;
+                child.writeLine("tap " + std::to_string(x) + " 40");
+                ++moves;
+                break;
+            }
+            return child.writeLine("wait 10");
+        });
+        return Played::counted(moves, score);
+    }
 };
 
 const ArcadeCase kCases[] = {
     {"34:0", "Two", 34, "two_tkchuji", &ArcadeGames::swipeUntilStuck},
     {"34:1", "Two", 34, "two_tkgaoji", &ArcadeGames::swipeUntilStuck},
     {"36", "LandMineMode", 36, "LandMine_0", &ArcadeGames::sweepSafely, "27", true},
+    {"37", "ShootMode", 37, "Shoot_", &ArcadeGames::shootTheGaps},
     {"36", "LandMineMode", 36, "LandMine_0", &ArcadeGames::sweepSafely, "4"},
 };
 

@@ -1,4 +1,5 @@
 #include "game/arcade/LandMineMode.h"
+#include "game/arcade/ShootMode.h"
 #include "game/arcade/Two.h"
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CModeTable.h"
@@ -55,6 +56,7 @@ Row shootingRow() {
             .tileImage = "cai_38.png",
             .titleImage = "newbk_t_41.png",
             .resultTitle = "bk_t_115.png"};
+    row.start = CModeTable::starts<ShootMode>();
     return row;
 }
 
