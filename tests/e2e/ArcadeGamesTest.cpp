@@ -281,6 +281,35 @@ class ArcadeGames : public TilefallProgram, public ::testing::WithParamInterface
         });
         return Played::counted(moves, score);
     }
+
+    // Drops each sliding platform as it passes over the one below, eight times, then one far
+    // off so that it tips over.
+    static Played stackThenMiss(ChildProcess& child, const std::string& scene) {
+        constexpr int kDrops = 8;
+        int moves = 0;
+        int score = 0;
+        playWhile(child, scene, 6000, [&](const JsonValue& screen) {
+            score = numberOn(screen, "numberbg.png");
+            std::vector<const JsonValue*> still;
+            for (const JsonValue* p : BoardLook::all(screen, "PlatformSp"))
+                if ((*p)["rotation"].asNumber() == 0.0) still.push_back(p);
+            std::sort(still.begin(), still.end(), [](const JsonValue* a, const JsonValue* b) {
+                return BoardLook::position(*a).y > BoardLook::position(*b).y;
+            });
+            if (still.empty() || moves > kDrops) return child.writeLine("wait 1");
+            const double x = BoardLook::position(*still[0]).x;
+            const double target = still.size() > 1 ? BoardLook::position(*still[1]).x : 240.0;
+            const bool drop = moves < kDrops
+                                  ? std::abs(x - target) < 3.0
+                                  : std::abs(x - target) > (*still[0])["width"].asNumber();
+            if (drop) {
+                child.writeLine("tap 240 400");
+                ++moves;
+            }
+            return child.writeLine("wait 1");
+        });
+        return Played::counted(moves, score);
+    }
 };
 
 const ArcadeCase kCases[] = {
@@ -288,6 +317,7 @@ const ArcadeCase kCases[] = {
     {"34:1", "Two", 34, "two_tkgaoji", &ArcadeGames::swipeUntilStuck},
     {"36", "LandMineMode", 36, "LandMine_0", &ArcadeGames::sweepSafely, "27", true},
     {"37", "ShootMode", 37, "Shoot_", &ArcadeGames::shootTheGaps},
+    {"25", "PyrmidMode", 25, "pyramidMode", &ArcadeGames::stackThenMiss},
     {"36", "LandMineMode", 36, "LandMine_0", &ArcadeGames::sweepSafely, "4"},
 };
 

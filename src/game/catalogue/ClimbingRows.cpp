@@ -1,5 +1,6 @@
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CModeTable.h"
+#include "game/climbing/PyrmidMode.h"
 
 // Modes not built yet have no starter: their tiles show grey and nothing starts them.
 namespace {
@@ -23,6 +24,7 @@ Row pyramidRow() {
             .tileImage = "cai_26.png",
             .titleImage = "bk_t_29.png",
             .resultTitle = "bk_t_103.png"};
+    row.start = CModeTable::starts<PyrmidMode>();
     return row;
 }
 
