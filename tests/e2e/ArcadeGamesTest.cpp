@@ -175,6 +175,8 @@ struct ArcadeCase {
     const char* seed = "1";
     // The game is won with this seed: a lost one fails the case.
     bool won = false;
+    // A key of the game's own that keeps the same best.
+    const char* ownBestKey = nullptr;
 };
 
 // The number shown by the character-map label on the plate with picture `plate`.
@@ -310,6 +312,38 @@ class ArcadeGames : public TilefallProgram, public ::testing::WithParamInterface
         });
         return Played::counted(moves, score);
     }
+
+    // Leaps over the small blocks and crosses away from the long bars coming at the hero, ten
+    // times, then lets the next block hit it.
+    static Played dodgeTenTimes(ChildProcess& child, const std::string& scene) {
+        int moves = 0;
+        int score = 0;
+        child.writeLine("tap 100 400");  // the first tap starts the game and crosses the line
+        playWhile(child, scene, 4000, [&](const JsonValue& screen) {
+            score = numberAt(screen, 240.0, 765.0);
+            const JsonValue* hero = findByType(screen, "Hero1");
+            if (!hero || !(*hero)["visible"].asBool() || moves >= 10)
+                return child.writeLine("wait 2");
+            const auto& h = (*hero)["box"].items();
+            const bool heroLeft = h[0].asNumber() + h[2].asNumber() / 2.0 < 240.0;
+            const double top = h[1].asNumber() + h[3].asNumber();
+            for (const JsonValue* block : BoardLook::all(screen, "Block")) {
+                const auto& b = (*block)["box"].items();
+                if (b[3].asNumber() > 400.0) continue;  // the line itself
+                const bool left = b[0].asNumber() + b[2].asNumber() / 2.0 < 240.0;
+                const double gap = b[1].asNumber() - top;
+                if (left != heroLeft || gap < 0.0 || gap > 25.0) continue;
+                const bool bar = b[2].asNumber() > 100.0;
+                // A leap stays on the hero's side; a crossing goes to the other one.
+                const bool tapLeft = bar ? !heroLeft : heroLeft;
+                child.writeLine(tapLeft ? "tap 100 400" : "tap 380 400");
+                ++moves;
+                break;
+            }
+            return child.writeLine("wait 2");
+        });
+        return Played::counted(moves, score);
+    }
 };
 
 const ArcadeCase kCases[] = {
@@ -318,6 +352,8 @@ const ArcadeCase kCases[] = {
     {"36", "LandMineMode", 36, "LandMine_0", &ArcadeGames::sweepSafely, "27", true},
     {"37", "ShootMode", 37, "Shoot_", &ArcadeGames::shootTheGaps},
     {"25", "PyrmidMode", 25, "pyramidMode", &ArcadeGames::stackThenMiss},
+    {"23", "SamsaraScene", 23, "lunui", &ArcadeGames::dodgeTenTimes, "1", false,
+     "lunhui_bestLength"},
     {"36", "LandMineMode", 36, "LandMine_0", &ArcadeGames::sweepSafely, "4"},
 };
 
@@ -348,6 +384,7 @@ TEST_P(ArcadeGames, APlayedGameEndsOnTheResultScreenWithItsRecord) {
     EXPECT_LE(*record, game.recordHigh);
     EXPECT_GT(*record, 0.0);
     EXPECT_TRUE(BoardLook::withText(*result, game.resultText)) << game.resultText;
+    if (mode.ownBestKey) EXPECT_EQ(store.number(mode.ownBestKey), *record);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, ArcadeGames, ::testing::ValuesIn(kCases),

@@ -1,6 +1,7 @@
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CModeTable.h"
 #include "game/climbing/PyrmidMode.h"
+#include "game/climbing/SamsaraScene.h"
 
 // Modes not built yet have no starter: their tiles show grey and nothing starts them.
 namespace {
@@ -14,6 +15,7 @@ Row jumpRow() {
             .tileImage = "cai_24.png",
             .titleImage = "bk_t_27.png",
             .resultTitle = "bk_t_101.png"};
+    row.start = CModeTable::starts<SamsaraScene>();
     return row;
 }
 
