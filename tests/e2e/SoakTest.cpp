@@ -114,6 +114,9 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
         // The last tap hit a game's own exit button, which leaves it without a result.
         bool leftByExit = false;
         bool startedAGame = false;
+        // The back key was the last thing a game saw; a game that leaves on it goes back to
+        // the screen that started it.
+        bool backInGame = false;
         int frame = 0;
         while (frame < frames) {
             std::optional<JsonValue> screen = look(child);
@@ -125,7 +128,10 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
             // A transition leads from one scene to the next; what counts is where it ends.
             const bool passing = type.rfind("Transition", 0) == 0;
             if (!passing && type != previous) {
-                if (isGameScene(previous) && type != "CGameFinishedScene" && !leftByExit)
+                const bool leftByBack =
+                    backInGame && (type == "CMainMenu" || type == "CModeSel_New");
+                if (isGameScene(previous) && type != "CGameFinishedScene" && !leftByBack &&
+                    !leftByExit)
                     run.fault = "a game (" + previous + ") ended on " + type;
                 if (previous == "CGameFinishedScene" && backFromResult && type != "CMainMenu" &&
                     type != "CModeSel_New")
@@ -142,7 +148,9 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
             if (!run.fault.empty()) break;
 
             int wait = between(2, 10);
-            if (type == "CMainMenu" && (run.results > 0 || leftByExit)) {
+            const bool backWasLast = backInGame;
+            backInGame = false;
+            if (type == "CMainMenu" && (run.results > 0 || backWasLast || leftByExit)) {
                 break;  // back where the game started: this run is over
             } else if (type == "CModeSel_New") {
                 send("key back");
@@ -183,6 +191,7 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
                     wait = between(20, 80);  // late
                 } else if (roll < 98) {
                     send("key back");
+                    backInGame = true;
                 } else {
                     send("key menu");
                 }

@@ -54,12 +54,12 @@ tf::LayerColor* XingXing::addBackLayer(const std::string& image1, const std::str
     return layer;
 }
 
-void XingXing::showRandomPick(tf::Node* parent, int order, const std::string& image1,
+void XingXing::showRandomPick(tf::Node* scene, int order, const std::string& image1,
                               const std::string& image2, const std::string& image3) {
-    if (!parent || !GameData::getInstance()->getSuiJi()) return;
+    if (!GameData::getInstance()->getSuiJi()) return;
     tf::LayerColor* layer = addBackLayer(image1, image2, image3);
     if (!layer) return;
-    parent->addChild(layer, order);
+    scene->addChild(layer, order);
     layer->runAction(
         tf::Sequence::create(tf::DelayTime::create(1.f), tf::RemoveSelf::create(), nullptr));
 }

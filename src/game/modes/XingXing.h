@@ -23,10 +23,10 @@ class XingXing : public tf::Layer {
     // unless `image3` is empty, `image3` beside image2 as its child.
     static tf::LayerColor* addBackLayer(const std::string& image1, const std::string& image2,
                                         const std::string& image3);
-    // When the running game was picked at random, that announcement under `parent` at `order`
-    // for one second.
-    static void showRandomPick(tf::Node* parent, int order, const std::string& image1,
-                               const std::string& image2, const std::string& image3);
+    // When the game was started by a random pick, adds that announcement to `scene` at
+    // `order` for one second.
+    static void showRandomPick(tf::Node* scene, int order, const std::string& image1,
+                               const std::string& image2, const std::string& image3 = "");
 
   protected:
     XingXing() = default;
