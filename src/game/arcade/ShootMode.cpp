@@ -1,7 +1,6 @@
 #include "game/arcade/ShootMode.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -19,10 +18,9 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/CGameBlockColorConfig.h"
-#include "game/data/CGameDataMgr.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
-#include "game/results/CGameFinishedScene.h"
+#include "game/results/ResultHandOff.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
 #include "game/sound/CStrinCfg.h"
@@ -349,16 +347,7 @@ void ShootMode::GameOver() {
 }
 
 void ShootMode::onFaild(float) {
-    tf::RefPtr<ShootMode> keep(this);
-    CSingleton<CGameDataMgr>::getInstance()->doUpdateFullAdCount([keep] {
-        CGameFinishedScene* result = CGameFinishedScene::create();
-        if (!result) return;
-        result->setMode(kMode, getLocalString(keep->m_modeKey));
-        char key[64];
-        std::snprintf(key, sizeof key, "Shoot_%s", keep->m_modeKey.c_str());
-        result->setScore(key, static_cast<float>(keep->m_score), false, false);
-        tf::Director* director = tf::Director::getInstance();
-        director->popScene();
-        director->pushScene(result);
-    });
+    ResultHandOff{kMode, getLocalString(m_modeKey), "Shoot_" + m_modeKey,
+                  static_cast<float>(m_score), std::nullopt}
+        .replace(this);
 }

@@ -17,12 +17,11 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "game/arcade/NumberTiled.h"
-#include "game/data/CGameDataMgr.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/host/FullAdsHandler.h"
 #include "game/modes/XingXing.h"
-#include "game/results/CGameFinishedScene.h"
+#include "game/results/ResultHandOff.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
 #include "game/sound/CStrinCfg.h"
@@ -445,16 +444,11 @@ void Two::updateTimeIncrease(int seconds) {
 void Two::GameOver() {
     if (m_roundOver) return;
     m_roundOver = true;
-    tf::RefPtr<Two> keep(this);
-    CSingleton<CGameDataMgr>::getInstance()->doUpdateFullAdCount([keep] {
-        CGameFinishedScene* result = CGameFinishedScene::create();
-        if (!result) return;
-        CSingleton<CMusicManager>::getInstance()->doPlayError("");
-        result->setMode(kMode, getLocalString(keep->m_subModeKey));
-        result->setScore("two_" + keep->m_subModeKey, static_cast<float>(keep->m_score), false,
-                         false);
-        tf::Director* director = tf::Director::getInstance();
-        director->popScene();
-        director->pushScene(result);
-    });
+    ResultHandOff{kMode,
+                  getLocalString(m_subModeKey),
+                  "two_" + m_subModeKey,
+                  static_cast<float>(m_score),
+                  std::nullopt,
+                  true}
+        .replace(this);
 }

@@ -10,7 +10,7 @@ namespace {
 using Row = CModeTable::Row;
 
 Row twoRow() {
-    Row row{.mode = 34,
+    Row row{.mode = Two::kMode,
             .scene = "Two",
             .event = "2048",
             .prefix = CModeTable::EventPrefix::Underscore,
@@ -37,7 +37,7 @@ Row twoRow() {
 }
 
 Row minesweeperRow() {
-    Row row{.mode = 36,
+    Row row{.mode = LandMineMode::kMode,
             .scene = "LandMineMode",
             .event = "Minesweeper",
             .prefix = CModeTable::EventPrefix::Underscore,
@@ -49,7 +49,7 @@ Row minesweeperRow() {
 }
 
 Row shootingRow() {
-    Row row{.mode = 37,
+    Row row{.mode = ShootMode::kMode,
             .scene = "ShootMode",
             .event = "Shooting",
             .prefix = CModeTable::EventPrefix::Underscore,

@@ -9,7 +9,7 @@ namespace {
 using Row = CModeTable::Row;
 
 Row jumpRow() {
-    Row row{.mode = 23,
+    Row row{.mode = SamsaraScene::kMode,
             .scene = "SamsaraScene",
             .event = "Jump",
             .tileImage = "cai_24.png",
@@ -20,7 +20,7 @@ Row jumpRow() {
 }
 
 Row pyramidRow() {
-    Row row{.mode = 25,
+    Row row{.mode = PyrmidMode::kMode,
             .scene = "PyrmidMode",
             .event = "Pyramid",
             .tileImage = "cai_26.png",

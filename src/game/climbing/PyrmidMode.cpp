@@ -19,11 +19,10 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "game/climbing/PlatformSp.h"
-#include "game/data/CGameDataMgr.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/modes/XingXing.h"
-#include "game/results/CGameFinishedScene.h"
+#include "game/results/ResultHandOff.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
 #include "game/ui/Tools.h"
@@ -263,15 +262,6 @@ void PyrmidMode::updateLabel() {
 }
 
 void PyrmidMode::gameOver() {
-    tf::RefPtr<PyrmidMode> keep(this);
-    CSingleton<CGameDataMgr>::getInstance()->doUpdateFullAdCount([keep] {
-        CGameFinishedScene* result = CGameFinishedScene::create();
-        if (!result) return;
-        CSingleton<CMusicManager>::getInstance()->doPlayError("");
-        result->setMode(kMode, "");
-        result->setScore("pyramidMode", static_cast<float>(keep->m_score), false, false);
-        tf::Director* director = tf::Director::getInstance();
-        director->popScene();
-        director->pushScene(result);
-    });
+    ResultHandOff{kMode, "", "pyramidMode", static_cast<float>(m_score), std::nullopt, true}
+        .replace(this);
 }

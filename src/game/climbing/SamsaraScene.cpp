@@ -16,11 +16,10 @@
 #include "game/climbing/Block.h"
 #include "game/climbing/BlockManager.h"
 #include "game/climbing/Hero1.h"
-#include "game/data/CGameDataMgr.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/modes/XingXing.h"
-#include "game/results/CGameFinishedScene.h"
+#include "game/results/ResultHandOff.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
 #include "game/ui/Tools.h"
@@ -239,16 +238,8 @@ void SamsaraScene::shakeBlocks() {
     m_shakeStep = 0;
     scheduleOnce(
         [this](float) {
-            tf::RefPtr<SamsaraScene> keep(this);
-            CSingleton<CGameDataMgr>::getInstance()->doUpdateFullAdCount([keep] {
-                CGameFinishedScene* result = CGameFinishedScene::create();
-                if (!result) return;
-                result->setMode(kMode, "");
-                result->setScore("lunui", static_cast<float>(keep->m_curLength), false, false);
-                tf::Director* director = tf::Director::getInstance();
-                director->popScene();
-                director->pushScene(result);
-            });
+            ResultHandOff{kMode, "", "lunui", static_cast<float>(m_curLength), std::nullopt}
+                .replace(this);
         },
         kResultDelay, "SamsaraScene.result");
 }

@@ -6,12 +6,14 @@
 #include "game/data/CGameDataMgr.h"
 #include "game/results/CGameFinishedScene.h"
 #include "game/shell/CSingleton.h"
+#include "game/sound/CMusicManager.h"
 
 void ResultHandOff::replace(tf::Scene* game) const {
     tf::RefPtr<tf::Scene> keep(game);
     CSingleton<CGameDataMgr>::getInstance()->doUpdateFullAdCount([keep, facts = *this] {
         CGameFinishedScene* result = CGameFinishedScene::create();
         if (!result) return;
+        if (facts.errorSound) CSingleton<CMusicManager>::getInstance()->doPlayError("");
         if (facts.background) result->setBackground(*facts.background);
         result->setMode(facts.mode, facts.subMode);
         result->setScore(facts.recordKey, facts.score, false, false);

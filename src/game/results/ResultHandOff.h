@@ -17,6 +17,8 @@ struct ResultHandOff {
     std::string recordKey;
     float score = 0.f;
     std::optional<tf::Color4B> background;
+    // The lost game's error sound plays as the result screen comes.
+    bool errorSound = false;
 
     // Through the ad pacing, the result screen takes the place of `game` on the scene stack;
     // the game is kept alive until then.

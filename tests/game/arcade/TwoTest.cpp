@@ -263,8 +263,9 @@ TEST_F(TwoTest, AFadedBadgeGivesNoTime) {
         if (a->getValue() != b->getValue() || a->getRow() != b->getRow()) continue;
         frames(20 * 6);  // the badge fades after about five and a half seconds
         EXPECT_EQ(a->getKind(), NumberTiled::kPlain);
-        swipe(-150.f, 0.f);
-        EXPECT_EQ(two->getScore(), a->getValue() * 2);
+        const int value = a->getValue();
+        swipe(-150.f, 0.f);  // one of the two tiles is gone after the merge
+        EXPECT_EQ(two->getScore(), value * 2);
         EXPECT_EQ(two->getTimeLeft(), 30);
         return;
     }
