@@ -143,11 +143,12 @@ TEST_F(ShootModeTest, TheWallComesDownByFramesAndEndsTheGameAtTheGun) {
     frames(1);
     EXPECT_TRUE(game->getWarning()->isVisible());
     for (int i = 0; i < 2000 && !game->getIsOver(); ++i) frames(1);
+    ASSERT_TRUE(game->getIsOver());
     EXPECT_LE(game->getWall()->getPositionY(), game->getGunPos().y);
+    // The game is gone once the result screen has taken its place.
     CGameFinishedScene* result = waitForResult();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->getMode(), ShootMode::kMode);
-    EXPECT_TRUE(game->getIsOver());
     EXPECT_FLOAT_EQ(storedBest("Shoot__new_record"), -1.f);  // no shot, no points
 }
 
