@@ -9,10 +9,9 @@
 #include "engine/events/Touch.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
-#include "game/data/CGameDataMgr.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
-#include "game/results/CGameFinishedScene.h"
+#include "game/results/ResultHandOff.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
 #include "game/sound/CStrinCfg.h"
@@ -418,30 +417,19 @@ void LandMineMode::GameOver() {
 }
 
 void LandMineMode::onFinished(float) {
-    tf::RefPtr<LandMineMode> keep(this);
-    CSingleton<CGameDataMgr>::getInstance()->doUpdateFullAdCount([keep] {
-        CGameFinishedScene* result = CGameFinishedScene::create();
-        if (!result) return;
-        result->setMode(kMode, getLocalString(keep->m_modeKey));
-        char key[32];
-        std::snprintf(key, sizeof key, "LandMine_%d", 0);
-        result->setScore_Ex(key, keep->m_elapsed, true);
-        result->setBackground({23, 163, 248, 255});
-        tf::Director* director = tf::Director::getInstance();
-        director->popScene();
-        director->pushScene(result);
-    });
+    char key[32];
+    std::snprintf(key, sizeof key, "LandMine_%d", 0);
+    ResultHandOff{.mode = kMode,
+                  .subMode = getLocalString(m_modeKey),
+                  .recordKey = key,
+                  .score = m_elapsed,
+                  .background = tf::Color4B{23, 163, 248, 255},
+                  .kind = ResultHandOff::Kind::FewestSeconds}
+        .replace(this);
 }
 
 void LandMineMode::onFaild(float) {
-    tf::RefPtr<LandMineMode> keep(this);
-    CSingleton<CGameDataMgr>::getInstance()->doUpdateFullAdCount([keep] {
-        CGameFinishedScene* result = CGameFinishedScene::create();
-        if (!result) return;
-        result->setMode(kMode, getLocalString(keep->m_modeKey));
-        result->setIsFailed(true);
-        tf::Director* director = tf::Director::getInstance();
-        director->popScene();
-        director->pushScene(result);
-    });
+    ResultHandOff{
+        .mode = kMode, .subMode = getLocalString(m_modeKey), .kind = ResultHandOff::Kind::Failed}
+        .replace(this);
 }
