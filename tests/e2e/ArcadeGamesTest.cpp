@@ -384,7 +384,9 @@ TEST_P(ArcadeGames, APlayedGameEndsOnTheResultScreenWithItsRecord) {
     EXPECT_LE(*record, game.recordHigh);
     EXPECT_GT(*record, 0.0);
     EXPECT_TRUE(BoardLook::withText(*result, game.resultText)) << game.resultText;
-    if (mode.ownBestKey) EXPECT_EQ(store.number(mode.ownBestKey), *record);
+    if (mode.ownBestKey) {
+        EXPECT_EQ(store.number(mode.ownBestKey), *record);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, ArcadeGames, ::testing::ValuesIn(kCases),

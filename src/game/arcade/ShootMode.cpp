@@ -84,6 +84,12 @@ bool ShootMode::init() {
     m_cubeHeight = block.height * m_blockScale;
     CreateCubeSprite();
 
+    if (!buildHud(v, h)) return false;
+    CreateButton();
+    return true;
+}
+
+bool ShootMode::buildHud(float v, float h) {
     m_gun = zok_CreateSprite("Shooting/sh_4.png");
     m_gun->setScale(v);
     m_gun->setPosition(m_gunPos);
@@ -99,8 +105,6 @@ bool ShootMode::init() {
     m_scoreLabel->setScale(v * 1.5f);
     m_scoreLabel->setPosition(perVec2(0.5f, 0.9f));
     addChild(m_scoreLabel, kHudOrder);
-    CreateButton();
-
     m_warning = zok_CreateSprite("Shooting/sh_7.png");
     m_warning->setPosition(perVec2(0.5f, 0.632f));
     m_warning->setScale(v, h);

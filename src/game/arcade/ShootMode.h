@@ -84,6 +84,8 @@ class ShootMode : public CSceneEx {
     bool init() override;
 
   private:
+    // The gun, the score and the warning; v scales them, h the warning's height.
+    bool buildHud(float v, float h);
     tf::Sprite* makeBlock() const;
     void start();
     void removeRow(int row);

@@ -69,34 +69,14 @@ bool Two::init() {
     }
     GameData::getInstance()->setTimeOne(0);
 
-    const tf::Size win = winSize();
-    m_rootLayer = tf::LayerColor::create({255, 255, 255, 255}, win.width, win.height);
+    m_rootLayer = tf::LayerColor::create({255, 255, 255, 255}, winSize().width, winSize().height);
     if (!m_rootLayer) return false;
     addChild(m_rootLayer);
-    tf::Sprite* frame = zok_CreateSprite("bjtwo.png");
-    zok_ToNodeCenter(frame, m_rootLayer);
-    m_rootLayer->addChild(frame);
-    m_tileHolder = zok_CreateSprite("bjtwo.png");
-    const tf::Size& size = m_tileHolder->getContentSize();
-    m_tileHolder->setPosition(frame->getPosition() +
-                              tf::Vec2(size.width / 8.f - 8.f, size.height / 8.f - 8.f));
-    m_tileHolder->setOpacity(0);
-    m_rootLayer->addChild(m_tileHolder);
-
+    buildBoard();
     newNumberTiled();
     newNumberTiled();
-
-    tf::Sprite* board = zok_CreateSprite("numberbg.png");
-    const tf::Size& boardSize = board->getContentSize();
-    board->setPosition(win.width / 2.f, win.height - boardSize.height);
-    m_rootLayer->addChild(board, kBoardOrder);
-    zokUiGlobalData::getInstance()->setLabelFontSize(30);
-    m_scoreLabel = zokUILabel::create("num_blue.png", 17, 25, '-');
-    if (!m_scoreLabel) return false;
-    m_scoreLabel->setString("0");
-    m_scoreLabel->setPosition(boardSize.width * 0.5f, boardSize.height * 0.5f);
-    m_scoreLabel->setScale(1.4f);
-    board->addChild(m_scoreLabel, 20);
+    tf::Sprite* board = buildScoreBoard();
+    if (!board) return false;
 
     MySprite* exit = MySprite::create("tuchu2048.png",
                                       [](MySprite*) { tf::Director::getInstance()->popScene(); });
@@ -104,10 +84,37 @@ bool Two::init() {
         exit->setPosition(perVec2(0.1f, 0.95f));
         m_rootLayer->addChild(exit, 11);
     }
-
     m_timeLeft = kStartSeconds;
     if (m_mode == kTimed) buildClock(board);
     return true;
+}
+
+void Two::buildBoard() {
+    tf::Sprite* frame = zok_CreateSprite("bjtwo.png");
+    zok_ToNodeCenter(frame, m_rootLayer);
+    m_rootLayer->addChild(frame);
+    // An invisible copy of the board holds the tiles: its corner is the grid's origin.
+    m_tileHolder = zok_CreateSprite("bjtwo.png");
+    const tf::Size& size = m_tileHolder->getContentSize();
+    m_tileHolder->setPosition(frame->getPosition() +
+                              tf::Vec2(size.width / 8.f - 8.f, size.height / 8.f - 8.f));
+    m_tileHolder->setOpacity(0);
+    m_rootLayer->addChild(m_tileHolder);
+}
+
+tf::Sprite* Two::buildScoreBoard() {
+    tf::Sprite* board = zok_CreateSprite("numberbg.png");
+    const tf::Size& boardSize = board->getContentSize();
+    board->setPosition(winSize().width / 2.f, winSize().height - boardSize.height);
+    m_rootLayer->addChild(board, kBoardOrder);
+    zokUiGlobalData::getInstance()->setLabelFontSize(30);
+    m_scoreLabel = zokUILabel::create("num_blue.png", 17, 25, '-');
+    if (!m_scoreLabel) return nullptr;
+    m_scoreLabel->setString("0");
+    m_scoreLabel->setPosition(boardSize.width * 0.5f, boardSize.height * 0.5f);
+    m_scoreLabel->setScale(1.4f);
+    board->addChild(m_scoreLabel, 20);
+    return board;
 }
 
 void Two::buildClock(tf::Sprite* board) {

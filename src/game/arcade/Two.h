@@ -74,6 +74,9 @@ class Two : public CSceneEx {
     bool init() override;
 
   private:
+    void buildBoard();
+    // The plate with the score on it, or nullptr.
+    tf::Sprite* buildScoreBoard();
     void buildClock(tf::Sprite* board);
     // Slides every tile by (dRow, dCol), the cell nearest the target edge first.
     void slide(int dRow, int dCol);

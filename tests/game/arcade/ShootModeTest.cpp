@@ -84,7 +84,9 @@ TEST_F(ShootModeTest, AShotLandsUnderTheLowestBlockOfItsColumn) {
         for (int r = 0; r < checked; ++r)
             EXPECT_EQ(after[r], c.after[r]) << c.what << ", row " << r;
         const auto& top = after[ShootMode::kRows - 1];
-        if (c.cleared) EXPECT_EQ(top[0] + top[1] + top[2] + top[3], 3) << c.what;
+        if (c.cleared) {
+            EXPECT_EQ(top[0] + top[1] + top[2] + top[3], 3) << c.what;
+        }
         EXPECT_EQ(game->getRowCleared(), c.cleared) << c.what;
         EXPECT_EQ(game->getRowAdded(), c.added) << c.what;
     }
