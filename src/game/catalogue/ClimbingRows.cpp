@@ -1,5 +1,11 @@
+#include <vector>
+
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CModeTable.h"
+#include "game/climbing/PyrmidMode.h"
+#include "game/climbing/SamsaraScene.h"
+#include "game/climbing/jieti.h"
+#include "game/climbing/kuaiJian.h"
 
 // Modes not built yet have no starter: their tiles show grey and nothing starts them.
 namespace {
@@ -7,27 +13,29 @@ namespace {
 using Row = CModeTable::Row;
 
 Row jumpRow() {
-    Row row{.mode = 23,
+    Row row{.mode = SamsaraScene::kMode,
             .scene = "SamsaraScene",
             .event = "Jump",
             .tileImage = "cai_24.png",
             .titleImage = "bk_t_27.png",
             .resultTitle = "bk_t_101.png"};
+    row.start = CModeTable::starts<SamsaraScene>();
     return row;
 }
 
 Row pyramidRow() {
-    Row row{.mode = 25,
+    Row row{.mode = PyrmidMode::kMode,
             .scene = "PyrmidMode",
             .event = "Pyramid",
             .tileImage = "cai_26.png",
             .titleImage = "bk_t_29.png",
             .resultTitle = "bk_t_103.png"};
+    row.start = CModeTable::starts<PyrmidMode>();
     return row;
 }
 
 Row kuaijianRow() {
-    Row row{.mode = 32,
+    Row row{.mode = kuaiJian::kMode,
             .scene = "kuaiJian",
             .event = "kuaijian",
             .prefix = CModeTable::EventPrefix::Underscore,
@@ -49,11 +57,14 @@ Row kuaijianRow() {
     row.popUp = CModeTable::PopUp{
         .buttons = {{"cdn_t_12.png", 0}, {"cdn_t_13.png", 1}, {"cdn_t_14.png", 2}},
         .grid = {-2.02f, -181.f, -35.f, -30.f}};
+    const std::vector<CModeTable::SubMode> names = row.subModes;
+    row.start = CModeTable::starts<kuaiJian>(
+        [names](kuaiJian* scene, int sub) { scene->m_subMode = names[sub].name; });
     return row;
 }
 
 Row funStairRow() {
-    Row row{.mode = 33,
+    Row row{.mode = jieti::kMode,
             .scene = "jieti",
             .event = "FunStair",
             .prefix = CModeTable::EventPrefix::Underscore,
@@ -70,6 +81,9 @@ Row funStairRow() {
                      .storedValue = 1}};
     row.popUp = CModeTable::PopUp{.buttons = {{"cdn_t_10.png", 0}, {"cdn_t_11.png", 1}},
                                   .grid = {2.02f, 181.f, 35.f, -30.f}};
+    const std::vector<CModeTable::SubMode> names = row.subModes;
+    row.start = CModeTable::starts<jieti>(
+        [names](jieti* scene, int sub) { scene->m_subMode = names[sub].name; });
     return row;
 }
 
