@@ -30,6 +30,7 @@ Row twoRow() {
     row.popUp = CModeTable::PopUp{.buttons = {{"cdn_t_20481.png", 0}, {"cdn_t_11.png", 1}},
                                   .grid = {2.02f, 181.f, 35.f, -30.f}};
     // The game reads its sub-mode from the store as it is built; the result screen its name.
+    row.keys = CKeyTouches::Kind::Swipe;
     row.start = CModeTable::starts<Two>([](Two* scene, int sub) {
         scene->setSubModeKey(sub == Two::kTimed ? "tkgaoji" : "tkchuji");
     });

@@ -10,6 +10,7 @@
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/shell/CSceneEx.h"
+#include "game/ui/CKeyHelp.h"
 
 CModeTable::CModeTable() {
     for (const CModeFamilies::AddRows addRows : CModeFamilies::kFamilies) addRows(*this);
@@ -82,6 +83,21 @@ std::string CModeTable::eventName(const Row& row, int popMenuNumber) {
     return row.event;
 }
 
+namespace {
+
+// The game's keys, and their help card over it until the player closes that for good.
+void showKeys(CSceneEx* game, CKeyTouches::Kind keys) {
+    game->setKeyTouches(keys);
+    const char* kind = keys == CKeyTouches::Kind::Hold    ? "tap"
+                       : keys == CKeyTouches::Kind::Swipe ? "swipe"
+                       : keys == CKeyTouches::Kind::Sides ? "sides"
+                                                          : nullptr;
+    const tf::Size win = tf::Director::getInstance()->getWinSize();
+    if (kind) CKeyHelp::showIn(game, kind, {win.width * 0.5f, win.height - 160.f});
+}
+
+}  // namespace
+
 tf::Scene* CModeTable::createScene(int mode, int sub) {
     const Row* row = find(mode);
     if (!row || !row->isBuilt()) {
@@ -101,8 +117,10 @@ tf::Scene* CModeTable::createScene(int mode, int sub) {
         tf::log("mode %d: its scene could not be made", mode);
         return nullptr;
     }
-    if (auto* game = dynamic_cast<CSceneEx*>(scene))
+    if (auto* game = dynamic_cast<CSceneEx*>(scene)) {
         game->setPauseHandler([game, mode, chosen] { CPausePanel::open(game, mode, chosen); });
+        showKeys(game, row->keys);
+    }
     return scene;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/results/CReplayDispatcher.h"
+#include "game/shell/CKeyTouches.h"
 #include "game/shell/CSingleton.h"
 
 namespace tf {
@@ -92,6 +93,8 @@ class CModeTable final : public CReplayDispatcher {
         bool badge = false;
         // One of the six tiles of the hot dialog.
         bool hot = false;
+        // Which keys play the game as a finger would (a tile game takes its own).
+        CKeyTouches::Kind keys = CKeyTouches::Kind::None;
 
         bool isBuilt() const { return static_cast<bool>(start); }
         int subModeCount() const { return static_cast<int>(subModes.size()); }

@@ -19,6 +19,7 @@ Row jumpRow() {
             .tileImage = "cai_24.png",
             .titleImage = "bk_t_27.png",
             .resultTitle = "bk_t_101.png"};
+    row.keys = CKeyTouches::Kind::Sides;
     row.start = CModeTable::starts<SamsaraScene>();
     return row;
 }
@@ -30,6 +31,7 @@ Row pyramidRow() {
             .tileImage = "cai_26.png",
             .titleImage = "bk_t_29.png",
             .resultTitle = "bk_t_103.png"};
+    row.keys = CKeyTouches::Kind::Hold;
     row.start = CModeTable::starts<PyrmidMode>();
     return row;
 }
@@ -58,6 +60,7 @@ Row kuaijianRow() {
         .buttons = {{"cdn_t_12.png", 0}, {"cdn_t_13.png", 1}, {"cdn_t_14.png", 2}},
         .grid = {-2.02f, -181.f, -35.f, -30.f}};
     const std::vector<CModeTable::SubMode> names = row.subModes;
+    row.keys = CKeyTouches::Kind::Swipe;
     row.start = CModeTable::starts<kuaiJian>(
         [names](kuaiJian* scene, int sub) { scene->m_subMode = names[sub].name; });
     return row;

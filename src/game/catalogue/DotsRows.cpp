@@ -27,6 +27,7 @@ Row dotsRow() {
     row.popUp = CModeTable::PopUp{.buttons = {{"moshi_d_1.png", 0}, {"moshi_d_2.png", 1}},
                                   .grid = {-2.02f, -181.f, 155.f, -30.f}};
     const std::vector<CModeTable::SubMode> names = row.subModes;
+    row.keys = CKeyTouches::Kind::Hold;
     row.start = CModeTable::starts<DianDian>(
         [names](DianDian* scene, int sub) { scene->m_modeKey = names[sub].name; });
     return row;
@@ -47,6 +48,7 @@ Row needleRow() {
     row.popUp = CModeTable::PopUp{.buttons = {{"moshi_d_1.png", 0}, {"moshi_d_2.png", 1}},
                                   .grid = {-2.02f, -181.f, 40.f, 30.f}};
     const std::vector<CModeTable::SubMode> names = row.subModes;
+    row.keys = CKeyTouches::Kind::Hold;
     row.start = CModeTable::starts<Dian>(
         [names](Dian* scene, int sub) { scene->m_modeKey = names[sub].name; });
     return row;

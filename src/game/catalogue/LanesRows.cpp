@@ -18,6 +18,7 @@ Row giftRow() {
             .tileImage = "cai_16.png",
             .titleImage = "bk_t_19.png",
             .resultTitle = "bk_t_93.png"};
+    row.keys = CKeyTouches::Kind::Hold;
     row.start = CModeTable::starts<CJumpMode>();
     return row;
 }
@@ -31,6 +32,7 @@ Row stickRow() {
             .resultTitle = "bk_t_94.png",
             .badge = true,
             .hot = true};
+    row.keys = CKeyTouches::Kind::Hold;
     row.start = CModeTable::starts<CJinGuBang>();
     return row;
 }
@@ -42,6 +44,7 @@ Row runningRow() {
             .tileImage = "cai_20.png",
             .titleImage = "bk_t_23.png",
             .resultTitle = "bk_t_97.png"};
+    row.keys = CKeyTouches::Kind::Swipe;
     row.start = CModeTable::starts<CPaoKuMode>();
     return row;
 }
@@ -64,6 +67,7 @@ Row moveRow() {
             .tileImage = "cai_23.png",
             .titleImage = "bk_t_26.png",
             .resultTitle = "bk_t_100.png"};
+    row.keys = CKeyTouches::Kind::Swipe;
     row.start = CModeTable::starts<CWeiBu>();
     return row;
 }

@@ -30,11 +30,12 @@ void CSceneEx::onEnter() {
     tf::EventDispatcher* dispatcher = getEventDispatcher();
 
     m_keyListener = tf::EventListenerKeyboard::create();
+    // A key that stands in for a finger is a finger's, not the screen's.
     m_keyListener->onKeyPressed = [this](tf::EventKeyboard::KeyCode code, tf::Event* event) {
-        onKeyPressed(code, event);
+        if (!m_keyTouches.press(code)) onKeyPressed(code, event);
     };
     m_keyListener->onKeyReleased = [this](tf::EventKeyboard::KeyCode code, tf::Event* event) {
-        onKeyReleased(code, event);
+        if (!m_keyTouches.release(code)) onKeyReleased(code, event);
     };
     dispatcher->addEventListenerWithSceneGraphPriority(m_keyListener, this);
 

@@ -8,6 +8,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/scene/Scene.h"
+#include "game/shell/CKeyTouches.h"
 
 namespace tf {
 class Event;
@@ -52,6 +53,9 @@ class CSceneEx : public tf::Scene {
     void setPauseHandler(std::function<void()> handler) { m_pauseHandler = std::move(handler); }
     // Pauses the game; false on a screen that is no game.
     bool requestPause();
+    // Which keys stand in for a finger here (none by default); the mode table sets it.
+    void setKeyTouches(CKeyTouches::Kind kind) { m_keyTouches.setKind(kind); }
+    CKeyTouches::Kind getKeyTouches() const { return m_keyTouches.getKind(); }
 
     // Below everything the screen adds at the default order; an existing layer only changes
     // its colour (its opacity stays).
@@ -76,6 +80,7 @@ class CSceneEx : public tf::Scene {
     static inline bool m_isEnableBgColor = false;
 
     std::function<void()> m_pauseHandler;
+    CKeyTouches m_keyTouches;
     // Carries the top listener while the scene is on screen.
     tf::RefPtr<tf::Node> m_topTouchNode;
 };
