@@ -17,10 +17,11 @@
 #include "engine/storage/UserDefault.h"
 #include "game/data/GameData.h"
 #include "game/menus/CMainMenu.h"
-#include "game/startup/AppDelegate.h"
+#include "game/shell/CSceneEx.h"
 #include "game/shell/CSingleton.h"
-#include "game/startup/Loading.h"
 #include "game/sound/CMusicManager.h"
+#include "game/startup/AppDelegate.h"
+#include "game/startup/Loading.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -207,6 +208,20 @@ TEST_F(StartUp, ComingBackResumesMusicOnlyWhenItIsEnabled) {
     }
     tf::NotificationCenter::getInstance()->removeAllObservers(&observer);
     music->setIsEnablePlayMusic(wasEnabled);
+}
+
+TEST_F(StartUp, LosingTheFocusPausesTheRunningGameOnly) {
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(runUntilMenu());
+    app.applicationDidLoseFocus();  // the menu is no game: nothing happens
+    CSceneEx* game = CSceneEx::create();
+    int pauses = 0;
+    game->setPauseHandler([&pauses] { ++pauses; });
+    director()->pushScene(game);
+    app.stepFrame();
+    app.applicationDidLoseFocus();
+    EXPECT_EQ(pauses, 1);
+    EXPECT_TRUE(director()->isAnimating()) << "focus alone keeps the loop running";
 }
 
 }  // namespace
