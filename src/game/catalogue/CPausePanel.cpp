@@ -1,8 +1,11 @@
 #include "game/catalogue/CPausePanel.h"
 
+#include <vector>
+
 #include "engine/actions/CallFuncN.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -17,14 +20,15 @@ namespace {
 constexpr float kPanelWidth = 360.f;
 constexpr float kPanelHeight = 400.f;
 
-void pauseTree(tf::Node* node, bool pause, const tf::Node* spared) {
+// Pauses `node` and everything below it but `spared`, noting what it paused: what the game had
+// paused itself stays paused when the panel resumes the rest.
+void pauseTree(tf::Node* node, const tf::Node* spared, std::vector<tf::Node*>& paused) {
     if (node == spared) return;
-    if (pause) {
+    if (!node->getScheduler()->isTargetPaused(node)) {
         node->pause();
-    } else {
-        node->resume();
+        paused.push_back(node);
     }
-    for (tf::Node* child : node->getChildren()) pauseTree(child, pause, spared);
+    for (tf::Node* child : node->getChildren()) pauseTree(child, spared, paused);
 }
 
 }  // namespace
@@ -66,7 +70,13 @@ void CPausePanel::addButton(const char* image, float y, void (CPausePanel::*hand
 }
 
 void CPausePanel::pauseGame(bool pause) {
-    pauseTree(m_game, pause, this);
+    if (pause) {
+        pauseTree(m_game, this, m_paused);
+    } else {
+        // Nothing of the game runs while it is paused, so every node noted is still there.
+        for (tf::Node* node : m_paused) node->resume();
+        m_paused.clear();
+    }
     tf::AudioEngine* audio = tf::AudioEngine::getInstance();
     if (pause) {
         m_musicWasPlaying = audio->isBackgroundMusicPlaying();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/RefPtr.h"
 #include "game/ui/zokUIDialog.h"
 
@@ -39,5 +41,7 @@ class CPausePanel : public zokUIDialog {
     int m_mode = 0;
     int m_sub = 0;
     bool m_musicWasPlaying = false;
+    // What the panel paused, to resume.
+    std::vector<tf::Node*> m_paused;
     tf::RefPtr<tf::EventListenerKeyboard> m_keyListener;
 };

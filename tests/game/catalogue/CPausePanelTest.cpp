@@ -77,6 +77,24 @@ TEST_F(CPausePanelTest, EscapeStopsTheBoardAndItsTilesUntilEscapeResumes) {
     EXPECT_NE(boardY(), pausedAt) << "the board scrolls again";
 }
 
+TEST_F(CPausePanelTest, WhatTheGameHadPausedItselfStaysPausedAfterResume) {
+    int stillTicks = 0, liveTicks = 0;
+    tf::Node* still = tf::Node::create();
+    tf::Node* live = tf::Node::create();
+    game->addChild(still);
+    game->addChild(live);
+    still->schedule([&](float) { ++stillTicks; }, "tick");
+    live->schedule([&](float) { ++liveTicks; }, "tick");
+    still->pause();
+    press(Key::KEY_ESCAPE);
+    frames(5);
+    EXPECT_EQ(liveTicks, 0);
+    press(Key::KEY_ESCAPE);
+    frames(5);
+    EXPECT_GT(liveTicks, 4);
+    EXPECT_EQ(stillTicks, 0);
+}
+
 TEST_F(CPausePanelTest, LosingTheFocusPausesOnceAndTheBackKeyStaysTheGamesOwn) {
     // The back key is the game's (it ignores it); only Escape and focus loss pause.
     press(Key::KEY_BACK);
