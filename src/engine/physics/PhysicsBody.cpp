@@ -133,7 +133,8 @@ void PhysicsBody::setRotationEnable(bool enable) {
 }
 
 void PhysicsBody::setVelocity(const Vec2& velocity) {
-    if (m_dynamic) cpBodySetVelocity(m_cpBody, cpv(velocity.x, velocity.y));
+    if (m_dynamic && std::isfinite(velocity.x) && std::isfinite(velocity.y))
+        cpBodySetVelocity(m_cpBody, cpv(velocity.x, velocity.y));
 }
 
 Vec2 PhysicsBody::getVelocity() const {
@@ -142,7 +143,8 @@ Vec2 PhysicsBody::getVelocity() const {
 }
 
 void PhysicsBody::setAngularVelocity(float radiansPerSecond) {
-    if (m_dynamic && m_rotationEnabled) cpBodySetAngularVelocity(m_cpBody, radiansPerSecond);
+    if (m_dynamic && m_rotationEnabled && std::isfinite(radiansPerSecond))
+        cpBodySetAngularVelocity(m_cpBody, radiansPerSecond);
 }
 
 float PhysicsBody::getAngularVelocity() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -51,14 +52,17 @@ class PhysicsBody : public Ref {
     void setRotationEnable(bool enable);
     bool isRotationEnabled() const { return m_rotationEnabled; }
     // The share of speed lost per second is 1 − e^−damping.
-    void setLinearDamping(float damping) { m_linearDamping = damping; }
+    void setLinearDamping(float damping) { m_linearDamping = finiteOrZero(damping); }
     float getLinearDamping() const { return m_linearDamping; }
-    void setAngularDamping(float damping) { m_angularDamping = damping; }
+    void setAngularDamping(float damping) { m_angularDamping = finiteOrZero(damping); }
     float getAngularDamping() const { return m_angularDamping; }
-    // Speeds above the limits are cut back to them after every sub-step.
-    void setVelocityLimit(float limit) { m_velocityLimit = limit; }
+    // Speeds above the limits are cut back to them after every sub-step; a limit that is no
+    // number of zero or more is none.
+    void setVelocityLimit(float limit) { m_velocityLimit = limit >= 0.f ? limit : kNoLimit; }
     float getVelocityLimit() const { return m_velocityLimit; }
-    void setAngularVelocityLimit(float limit) { m_angularVelocityLimit = limit; }
+    void setAngularVelocityLimit(float limit) {
+        m_angularVelocityLimit = limit >= 0.f ? limit : kNoLimit;
+    }
     float getAngularVelocityLimit() const { return m_angularVelocityLimit; }
 
     // Velocity in world points per second; angular velocity in radians per second,
@@ -91,6 +95,7 @@ class PhysicsBody : public Ref {
     friend class PhysicsWorld;
     friend class PhysicsShape;
     PhysicsBody();
+    static float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.f; }
     static PhysicsBody* createWithShape(PhysicsShape* shape);
     void updateMassAndMoment();
     // The body's step of velocity: gravity when switched on, damping, then the limits.

@@ -17,6 +17,11 @@ std::vector<cpVect> toCp(const std::vector<Vec2>& points) {
     return out;
 }
 
+// The simulation stops the program on a negative or undefined material value.
+float nonNegative(float value) {
+    return std::isfinite(value) && value > 0.f ? value : 0.f;
+}
+
 PhysicsShape* made(PhysicsShape* shape) {
     shape->autorelease();
     return shape;
@@ -33,7 +38,7 @@ PhysicsShape* PhysicsShape::createCircle(float radius, const PhysicsMaterial& ma
     auto* shape = new PhysicsShape();
     shape->m_kind = Kind::Circle;
     shape->m_material = material;
-    shape->m_radius = std::fabs(radius);
+    shape->m_radius = std::isfinite(radius) ? std::fabs(radius) : 0.f;
     shape->m_offset = offset;
     return made(shape);
 }
@@ -59,7 +64,7 @@ PhysicsShape* PhysicsShape::createEdgeSegment(const Vec2& from, const Vec2& to,
     auto* shape = new PhysicsShape();
     shape->m_kind = Kind::Segment;
     shape->m_material = material;
-    shape->m_radius = std::fabs(border) / 2.f;
+    shape->m_radius = std::isfinite(border) ? std::fabs(border) / 2.f : 0.f;
     shape->m_points = {from, to};
     return made(shape);
 }
@@ -145,8 +150,8 @@ void PhysicsShape::attach(PhysicsBody* body) {
             break;
     }
     for (cpShape* shape : m_cpShapes) {
-        cpShapeSetElasticity(shape, m_material.restitution);
-        cpShapeSetFriction(shape, m_material.friction);
+        cpShapeSetElasticity(shape, nonNegative(m_material.restitution));
+        cpShapeSetFriction(shape, nonNegative(m_material.friction));
         cpShapeSetUserData(shape, this);
     }
 }

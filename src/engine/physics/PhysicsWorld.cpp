@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <chipmunk/chipmunk.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
