@@ -1,13 +1,16 @@
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CModeTable.h"
+#include "game/physics/FlySky.h"
 
-// Modes not built yet have no starter: their tiles show grey and nothing starts them.
+// The physics games run in a scene of their own with a physics world: the scene is plain and
+// the game is the one layer in it, which is the class a row names. Modes not built yet have no
+// starter: their tiles show grey and nothing starts them.
 namespace {
 
 using Row = CModeTable::Row;
 
 Row rushRow() {
-    Row row{.mode = 24,
+    Row row{.mode = FlySky::kMode,
             .scene = "FlySky",
             .event = "Rush",
             .tileImage = "cai_25.png",
@@ -15,6 +18,7 @@ Row rushRow() {
             .resultTitle = "bk_t_102.png",
             .badge = true,
             .hot = true};
+    row.start = [](int) { return FlySky::createPhysicsScene(); };
     return row;
 }
 
