@@ -228,6 +228,11 @@ void PhysicsBody::pullFromNode() {
 
 void PhysicsBody::pushToNode() {
     if (!m_node || !m_dynamic) return;
+    // A node the game moved during the step (a contact listener, say) keeps its new place,
+    // and the body follows it before the next step.
+    if (worldPositionOf(m_node).distance(m_syncedPosition) > 1e-4f ||
+        std::fabs(worldRotation(m_node) - m_syncedRotation) > 1e-4f)
+        return;
     const Vec2 position = getPosition();
     const Node* parent = m_node->getParent();
     m_node->setPosition(parent ? parent->convertToNodeSpace(position) : position);
