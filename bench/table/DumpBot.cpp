@@ -7,6 +7,19 @@ namespace {
 constexpr std::string_view kTargetImages[] = {"main_black", "zhizhuwang", "main_caise",
                                               "main_orange"};
 
+// What the one-touch flying games keep up: a tap anywhere throws it up again.
+constexpr std::string_view kFlyerImages[] = {"qt_pic_1.png"};
+// A flyer is thrown up again once it has sunk below this share of the screen.
+constexpr float kFlyerLow = 0.45f;
+
+bool isFlyer(const JsonValue& node) {
+    const std::string& image = node["image"].asString();
+    for (std::string_view flyer : kFlyerImages) {
+        if (image == flyer) return true;
+    }
+    return false;
+}
+
 bool isTarget(const JsonValue& node) {
     const std::string& image = node["image"].asString();
     if (image.empty() || node["opacity"].asNumber() != 255) return false;
@@ -19,6 +32,11 @@ bool isTarget(const JsonValue& node) {
 // Only nodes whose whole chain of parents is visible are on screen.
 void findLowest(const JsonValue& node, float screenHeight, std::optional<DumpBot::Point>& best) {
     if (!node["visible"].asBool()) return;
+    if (isFlyer(node)) {
+        if (node["box"][1].asNumber() < kFlyerLow * screenHeight)
+            best = DumpBot::Point{screenHeight / 4.f, screenHeight / 2.f};
+        return;
+    }
     if (isTarget(node)) {
         const JsonValue& box = node["box"];
         const float x = float(box[0].asNumber() + box[2].asNumber() / 2);
