@@ -1,6 +1,7 @@
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CModeTable.h"
 #include "game/physics/FlySky.h"
+#include "game/physics/SnakeMode.h"
 
 // The physics games run in a scene of their own with a physics world: the scene is plain and
 // the game is the one layer in it, which is the class a row names. Modes not built yet have no
@@ -34,12 +35,13 @@ Row flyingBirdRow() {
 }
 
 Row snakeRow() {
-    Row row{.mode = 38,
+    Row row{.mode = SnakeMode::kMode,
             .scene = "SnakeMode",
             .event = "Snake",
             .prefix = CModeTable::EventPrefix::Underscore,
             .tileImage = "cai_39.png",
             .resultTitle = "bk_t_116.png"};
+    row.start = [](int) { return SnakeMode::createPhysicsScene(); };
     return row;
 }
 
