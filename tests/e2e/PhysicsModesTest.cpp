@@ -146,4 +146,39 @@ TEST_F(PhysicsReplay, TheSameSeedAndTapsGiveTheSameRisingBallFrameForFrame) {
     EXPECT_EQ(sixHundredFrames(), first);
 }
 
+// The seed whose random play after a lost rising ball game draws the snake screen.
+constexpr const char* kSnakeSeed = "32";
+
+TEST_F(PhysicsReplay, TheResultScreensRandomPlayCanOpenTheSnakeWhichFollowsTheFinger) {
+    ChildProcess child = drive({"--seed", kSnakeSeed, "--start", "24"});
+    ASSERT_TRUE(child.started());
+    child.writeLine("wait 40\ntap 240 400");
+    std::optional<JsonValue> result = settledResult(child, 600);
+    ASSERT_TRUE(result) << stderrText();
+    ASSERT_TRUE(tapOn(child, BoardLook::withImage(*result, "jsn_bt_3.png")));
+    std::optional<JsonValue> snake = waitUntil(
+        child, [](const JsonValue& s) { return findByType(s, "SnakeMode") != nullptr; }, 120);
+    ASSERT_TRUE(snake) << "the random play did not draw the snake";
+    const JsonValue* head =
+        BoardLook::find(*snake, [](const JsonValue& n) { return n["name"].asString() == "ball"; });
+    ASSERT_TRUE(head);
+    const double startX = BoardLook::position(*head).x;
+
+    // The first touch starts the screen; a drag after it pulls the head along.
+    child.writeLine("tap 240 300\ndown 240 300\nmove 270 300\nmove 300 300\nup 300 300\nwait 40");
+    std::optional<JsonValue> moved = look(child);
+    ASSERT_TRUE(moved);
+    const JsonValue* headNow =
+        BoardLook::find(*moved, [](const JsonValue& n) { return n["name"].asString() == "ball"; });
+    ASSERT_TRUE(headNow);
+    EXPECT_NEAR(BoardLook::position(*headNow).x, startX + 60, 2);
+    keepShot(child, "snake.png");
+    child.writeLine("key back\nwait 30");
+    std::optional<JsonValue> back = look(child);
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(findByType(*back, "SnakeMode"));
+    quit(child);
+    EXPECT_EQ(StoreFile(dataDir()).number(playCounter(38)), 1);
+}
+
 }  // namespace
