@@ -7,9 +7,20 @@ namespace {
 constexpr std::string_view kTargetImages[] = {"main_black", "zhizhuwang", "main_caise",
                                               "main_orange"};
 
-// What the one-touch flying games keep up: a tap anywhere throws it up again.
+// The panels of the games that wait for a first touch anywhere before they run.
+constexpr std::string_view kStartPanels[] = {"ts_bg_1.png", "ts_bg_2.png"};
+
+bool isStartPanel(const JsonValue& node) {
+    const std::string& image = node["image"].asString();
+    for (std::string_view panel : kStartPanels) {
+        if (image == panel) return true;
+    }
+    return false;
+}
+
+// What the one-touch flying games keep up: a tap anywhere throws it up again, once it has sunk
+// below this share of the screen.
 constexpr std::string_view kFlyerImages[] = {"qt_pic_1.png"};
-// A flyer is thrown up again once it has sunk below this share of the screen.
 constexpr float kFlyerLow = 0.45f;
 
 bool isFlyer(const JsonValue& node) {
@@ -30,26 +41,28 @@ bool isTarget(const JsonValue& node) {
 }
 
 // Only nodes whose whole chain of parents is visible are on screen.
-void findLowest(const JsonValue& node, float screenHeight, std::optional<DumpBot::Point>& best) {
+template <class Match>
+void findLowest(const JsonValue& node, float screenHeight, const Match& match,
+                std::optional<DumpBot::Point>& best) {
     if (!node["visible"].asBool()) return;
-    if (isFlyer(node)) {
-        if (node["box"][1].asNumber() < kFlyerLow * screenHeight)
-            best = DumpBot::Point{screenHeight / 4.f, screenHeight / 2.f};
-        return;
-    }
-    if (isTarget(node)) {
+    if (match(node)) {
         const JsonValue& box = node["box"];
         const float x = float(box[0].asNumber() + box[2].asNumber() / 2);
         const float y = float(box[1].asNumber() + box[3].asNumber() / 2);
         if (y >= 0 && y <= screenHeight && (!best || y < best->y)) best = DumpBot::Point{x, y};
     }
-    for (const JsonValue& child : node["children"].items()) findLowest(child, screenHeight, best);
+    for (const JsonValue& child : node["children"].items())
+        findLowest(child, screenHeight, match, best);
 }
 
 }  // namespace
 
 std::optional<DumpBot::Point> DumpBot::nextTarget(const JsonValue& screen, float screenHeight) {
     std::optional<Point> best;
-    findLowest(screen, screenHeight, best);
-    return best;
+    findLowest(screen, screenHeight, isTarget, best);
+    if (!best) findLowest(screen, screenHeight, isStartPanel, best);
+    if (best) return best;
+    findLowest(screen, screenHeight, isFlyer, best);
+    if (best && best->y < kFlyerLow * screenHeight) return Point{best->x, screenHeight / 2.f};
+    return std::nullopt;
 }
