@@ -132,6 +132,9 @@ class PhysicsReplay : public TilefallProgram {
     std::string sixHundredFrames() {
         ChildProcess child = drive({"--start", "24"});
         EXPECT_TRUE(child.started());
+        // Counted from the game's first frame: the start-up before it waits on the loader.
+        EXPECT_TRUE(waitUntil(
+            child, [](const JsonValue& s) { return findByType(s, "FlySky") != nullptr; }, 600));
         child.writeLine("wait 30");
         for (int i = 0; i < 15; ++i) child.writeLine("tap 240 400\nwait 35");
         std::optional<std::string> line = (child.writeLine("dump"), child.readLine());
