@@ -155,6 +155,8 @@ constexpr const char* kSnakeSeed = "32";
 TEST_F(PhysicsReplay, TheResultScreensRandomPlayCanOpenTheSnakeWhichFollowsTheFinger) {
     ChildProcess child = drive({"--seed", kSnakeSeed, "--start", "24"});
     ASSERT_TRUE(child.started());
+    ASSERT_TRUE(waitUntil(
+        child, [](const JsonValue& s) { return findByType(s, "FlySky") != nullptr; }, 600));
     child.writeLine("wait 40\ntap 240 400");
     std::optional<JsonValue> result = settledResult(child, 600);
     ASSERT_TRUE(result) << stderrText();

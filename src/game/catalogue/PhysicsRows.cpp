@@ -1,6 +1,7 @@
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CModeTable.h"
 #include "game/physics/FlySky.h"
+#include "game/physics/MiNiGame.h"
 #include "game/physics/SnakeMode.h"
 
 // The physics games run in a scene of their own with a physics world: the scene is plain and
@@ -24,13 +25,14 @@ Row rushRow() {
 }
 
 Row flyingBirdRow() {
-    Row row{.mode = 35,
+    Row row{.mode = MiNiGame::kMode,
             .scene = "MiNiGame",
             .event = "FlyingBird",
             .prefix = CModeTable::EventPrefix::Underscore,
             .tileImage = "cai_36.png",
             .titleImage = "newbk_t_39.png",
             .resultTitle = "bk_t_113.png"};
+    row.start = [](int) { return MiNiGame::createScene(); };
     return row;
 }
 

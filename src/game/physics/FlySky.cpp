@@ -27,7 +27,6 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/data/CGameDataMgr.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/host/FullAdsHandler.h"
@@ -36,7 +35,7 @@
 #include "game/physics/Obstacle.h"
 #include "game/physics/ObstacleManaer.h"
 #include "game/physics/PhysicsShapeCache.h"
-#include "game/results/CGameFinishedScene.h"
+#include "game/results/ResultHandOff.h"
 #include "game/sound/CMusicManager.h"
 #include "game/ui/Tools.h"
 
@@ -385,17 +384,9 @@ void FlySky::gameOver_callBack() {
     CSingleton<CMusicManager>::getInstance()->doPlayError("");
     scheduleOnce(
         [this](float) {
-            tf::RefPtr<FlySky> keep(this);
-            const int score = m_passCount;
-            CSingleton<CGameDataMgr>::getInstance()->doUpdateFullAdCount([keep, score] {
-                tf::Director* director = tf::Director::getInstance();
-                director->popScene();
-                CGameFinishedScene* result = CGameFinishedScene::create();
-                if (!result) return;
-                result->setMode(kMode, "");
-                result->setScore(kRecordKey, static_cast<float>(score), false, false);
-                director->pushScene(result);
-            });
+            ResultHandOff{
+                .mode = kMode, .recordKey = kRecordKey, .score = static_cast<float>(m_passCount)}
+                .replace(getScene());
             obstacles()->releaseObstaclePool();
         },
         kResultDelay, "showResult");
