@@ -19,13 +19,16 @@ struct FlyCase {
     const char* layer;  // the game's class in the dump
     int mode;
     const char* recordKey;
-    const char* flyerImage;  // the picture of what the player keeps up
+    const char* flyerImage;  // the picture of what the player keeps up, or its frames' prefix
     int tapBelow;            // a tap whenever its box's bottom is lower than this
     int points;              // the score to reach before letting go
+    const char* prompt;      // a picture asking for the first tap, or empty
 };
 
 const FlyCase kCases[] = {
-    {"24", "FlySky", 24, "flysky", "qt_pic_1.png", 360, 3},
+    {"24", "FlySky", 24, "flysky", "qt_pic_1.png", 360, 3, ""},
+    {"35", "MiNiGame", 35, "FlyingBird_", "minigame/BirdFly/bird_", 420, 6,
+     "minigame/BirdFly/x_ic_28.png"},
 };
 
 // The number the game shows: its one label.
@@ -98,17 +101,22 @@ TEST_P(PhysicsModes, KeptUpForAFewPointsThenDroppedTheGameEndsWithThemAsTheRecor
         ASSERT_TRUE(screen);
         if (!findByType(*screen, game.layer)) break;
         score = shownScore(*screen).value_or(score);
-        const JsonValue* flyer = BoardLook::withImage(*screen, game.flyerImage);
+        const JsonValue* flyer = BoardLook::find(*screen, [&](const JsonValue& n) {
+            return n["image"].asString().rfind(game.flyerImage, 0) == 0;
+        });
         ASSERT_TRUE(flyer);
         if (score == 1) keepShot(child, std::string("fly-") + game.layer + ".png");
-        if (score < game.points && player.wantsTap(*screen, *flyer)) {
+        const bool prompted = *game.prompt && BoardLook::withImage(*screen, game.prompt,
+                                                                   BoardLook::Shown::WithParents);
+        if (prompted || (score < game.points && player.wantsTap(*screen, *flyer))) {
             child.writeLine("tap 240 400");
             ++taps;
         } else {
             child.writeLine("wait 1");
         }
     }
-    EXPECT_EQ(score, game.points) << "after " << taps << " taps";
+    // The bird's distance keeps growing while it falls.
+    EXPECT_GE(score, game.points) << "after " << taps << " taps";
     std::optional<JsonValue> result = settledResult(child, 600);
     ASSERT_TRUE(result) << stderrText();
     quit(child);
