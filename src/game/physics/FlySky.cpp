@@ -91,7 +91,11 @@ FlySky::~FlySky() {
     unscheduleAllCallbacks();
     stopAllActions();
     FullAdsHandler::getInstance()->cleanFullCallbacks();
-    if (s_instance == this) setInstance(nullptr);
+    if (s_instance != this) return;
+    setInstance(nullptr);
+    // A game left some other way than its end or the back key: its obstacles go with it, so
+    // the next game builds its own.
+    obstacles()->releaseObstaclePool();
 }
 
 bool FlySky::init(tf::PhysicsWorld* world) {
