@@ -17,10 +17,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
-#include "game/data/GameData.h"
-#include "game/host/CPlatformDelegate.h"
 #include "game/host/FullAdsHandler.h"
-#include "game/results/ResultHandOff.h"
 #include "game/scenery/CBackgroundControl.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
@@ -86,13 +83,14 @@ MiNiGame* MiNiGame::create() {
     return tf::createWith(new MiNiGame(), [](MiNiGame* game) { return game->init(); });
 }
 
-MiNiGame::~MiNiGame() {
-    unscheduleAllCallbacks();
-    stopAllActions();
+MiNiGame::~MiNiGame() = default;
+
+CMiniGame* MiNiGame::createAgain() const {
+    return create();
 }
 
 bool MiNiGame::init() {
-    if (!CSceneEx::init()) return false;
+    if (!CMiniGame::init()) return false;
     zokUiGlobalData::getInstance()->setLabelFontSize(30);
     addBackground();
     addBird();
@@ -160,21 +158,11 @@ void MiNiGame::addClock() {
     addChild(m_timeBar, kTopOrder);
 }
 
-void MiNiGame::onEnter() {
-    CSceneEx::onEnter();
-    scheduleOnce([this](float dt) { onShowBanner(dt); }, 0.5f, "showBanner");
-    GameData::getInstance()->addPlayTimesOnce(kMode);
-}
-
 void MiNiGame::onExit() {
-    CSceneEx::onExit();
+    CMiniGame::onExit();
     unscheduleAllCallbacks();
     stopAllActions();
     FullAdsHandler::getInstance()->cleanFullCallbacks();
-}
-
-void MiNiGame::onShowBanner(float) {
-    CPlatformDelegate::setBannerVisible(true);
 }
 
 bool MiNiGame::TouchBegin(tf::Touch*, tf::Event*) {
@@ -339,11 +327,8 @@ void MiNiGame::doGameOver(bool timeOut) {
         [this](float) {
             char key[64];
             std::snprintf(key, sizeof key, "FlyingBird_%s", m_modeKey.c_str());
-            ResultHandOff{.mode = kMode,
-                          .subMode = getLocalString(m_modeKey),
-                          .recordKey = key,
-                          .score = static_cast<float>(m_distanceShown)}
-                .replace(getScene());
+            handOffResult(
+                {.subText = getLocalString(m_modeKey), .recordKey = key, .score = m_distanceShown});
         },
         kEndDelay, "toResult");
 }

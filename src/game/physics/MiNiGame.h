@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/CSceneEx.h"
+#include "game/modes/CMiniGame.h"
 
 class CBackgroundControl;
 
@@ -17,7 +17,7 @@ class Sprite;
 // a landscape scrolls past. Batches of five items drift in from the right; they add or take 3
 // seconds of the 30-second clock, or halve or double the flown distance, which is the score.
 // The game ends when the bird falls to the ground or the clock runs out. Mode number 35.
-class MiNiGame : public CSceneEx {
+class MiNiGame : public CMiniGame {
   public:
     static constexpr int kMode = 35;
     // What an item does, as its tag.
@@ -28,9 +28,7 @@ class MiNiGame : public CSceneEx {
     static MiNiGame* create();
     ~MiNiGame() override;
 
-    void onEnter() override;
     void onExit() override;
-    void onShowBanner(float dt);
     bool TouchBegin(tf::Touch* touch, tf::Event* event) override;
     void update(float dt) override;
     void updateTimeOne(float dt);
@@ -55,8 +53,9 @@ class MiNiGame : public CSceneEx {
     float getVelocity() const { return m_velocity; }
 
   protected:
-    MiNiGame() { m_enableTouch = true; }
+    MiNiGame() : CMiniGame(kMode) {}
     bool init() override;
+    CMiniGame* createAgain() const override;
 
   private:
     void addBackground();
