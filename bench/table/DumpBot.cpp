@@ -8,7 +8,8 @@ constexpr std::string_view kTargetImages[] = {"main_black", "zhizhuwang", "main_
                                               "main_orange"};
 
 // The panels of the games that wait for a first touch anywhere before they run.
-constexpr std::string_view kStartPanels[] = {"ts_bg_1.png", "ts_bg_2.png"};
+constexpr std::string_view kStartPanels[] = {"ts_bg_1.png", "ts_bg_2.png",
+                                             "minigame/BirdFly/x_ic_28.png"};
 
 bool isStartPanel(const JsonValue& node) {
     const std::string& image = node["image"].asString();
@@ -18,15 +19,15 @@ bool isStartPanel(const JsonValue& node) {
     return false;
 }
 
-// What the one-touch flying games keep up: a tap anywhere throws it up again, once it has sunk
-// below this share of the screen.
-constexpr std::string_view kFlyerImages[] = {"qt_pic_1.png"};
+// What the one-touch flying games keep up (a picture, or the prefix of its frames): a tap
+// anywhere throws it up again, once it has sunk below this share of the screen.
+constexpr std::string_view kFlyerImages[] = {"qt_pic_1.png", "minigame/BirdFly/bird_"};
 constexpr float kFlyerLow = 0.45f;
 
 bool isFlyer(const JsonValue& node) {
     const std::string& image = node["image"].asString();
     for (std::string_view flyer : kFlyerImages) {
-        if (image == flyer) return true;
+        if (image.compare(0, flyer.size(), flyer) == 0) return true;
     }
     return false;
 }
