@@ -182,6 +182,46 @@ TEST_F(FlySkyTest, APassedObstacleIsHarmlessExceptSlidingBarsAndReuseRestoresIt)
     }
 }
 
+// Whether `p` lies inside the convex polygon `points`, whichever way it turns.
+bool inside(const std::vector<tf::Vec2>& points, const tf::Vec2& p) {
+    int sign = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const tf::Vec2 a = points[i], b = points[(i + 1) % points.size()];
+        const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        const int s = cross > 0.f ? 1 : -1;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return true;
+}
+
+TEST_F(FlySkyTest, ARotorsBodyCoversItsThreeArmsAsTheyTurn) {
+    Obstacle* rotors = Obstacle::create(Obstacle_RotateThree);
+    ASSERT_TRUE(rotors);
+    rotors->setPosition(240.f, 400.f);
+    game->getObstacleLayer()->addChild(rotors);
+    ASSERT_EQ(rotors->getParts().size(), 6u);
+    for (int step = 0; step < 3; ++step) {
+        frames(7);
+        for (tf::Node* arm : rotors->getParts()) {
+            tf::Node* rotor = arm->getParent();
+            tf::PhysicsBody* body = rotor->getPhysicsBody();
+            ASSERT_TRUE(body);
+            const tf::Size& size = arm->getContentSize();
+            const tf::Vec2 middle = arm->convertToWorldSpace({size.width * 0.75f, size.height / 2});
+            // The body's space is its node's: the rotor turns both.
+            const tf::Vec2 local = rotor->convertToNodeSpace(middle);
+            bool covered = false;
+            for (const auto& shape : body->getShapes())
+                covered |= inside(shape->getPoints(), local);
+            EXPECT_TRUE(covered) << "arm at " << arm->getRotation();
+            EXPECT_NEAR(body->getRotation(), rotor->getRotation(), 0.01f);
+            EXPECT_LT(body->getPosition().distance(rotor->convertToWorldSpace(tf::Vec2::ZERO)),
+                      0.01f);
+        }
+    }
+}
+
 TEST_F(FlySkyTest, ARecycledObstacleIsTheOneHandedOutNext) {
     Obstacle* first = pool()->getOrCreateObstacle(Obstacle_RotateBar);
     ASSERT_TRUE(first);
