@@ -42,7 +42,8 @@ Row snakeRow() {
             .event = "Snake",
             .prefix = CModeTable::EventPrefix::Underscore,
             .tileImage = "cai_39.png",
-            .resultTitle = "bk_t_116.png"};
+            .resultTitle = "bk_t_116.png",
+            .replayOnly = true};
     row.start = [](int) { return SnakeMode::createPhysicsScene(); };
     return row;
 }
