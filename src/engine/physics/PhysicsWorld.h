@@ -23,7 +23,11 @@ class Scene;
 class PhysicsWorld {
   public:
     static constexpr float kSubStep = 1.f / 240.f;
-    enum DebugDraw : int { DEBUGDRAW_NONE = 0, DEBUGDRAW_SHAPE = 1, DEBUGDRAW_ALL = 1 };
+    enum DebugDraw : int {
+        DEBUGDRAW_NONE = 0,
+        DEBUGDRAW_SHAPE = 1,
+        DEBUGDRAW_ALL = DEBUGDRAW_SHAPE
+    };
 
     explicit PhysicsWorld(Scene* scene);
     ~PhysicsWorld();

@@ -173,7 +173,7 @@ void FlySky::initView() {
 
 void FlySky::addDecorations() {
     const float h = winSize().height;
-    for (const char* name : {kDecoration1, kDecoration2}) {
+    for (int n = 0; n < 2; ++n) {
         tf::Node* container = tf::Node::create();
         for (int i = 0; i < kDecorationsPerContainer; ++i) {
             tf::Sprite* table = zok_CreateSprite("table.png");
@@ -181,8 +181,9 @@ void FlySky::addDecorations() {
             table->setScale(2.f);
             container->addChild(table);
         }
-        if (name == kDecoration2) container->setPositionY(h);
-        m_view->addChild(container, 0, name);
+        // The second set waits a screen higher.
+        container->setPositionY(static_cast<float>(n) * h);
+        m_view->addChild(container, 0, n == 0 ? kDecoration1 : kDecoration2);
     }
 }
 

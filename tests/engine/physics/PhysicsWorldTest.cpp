@@ -211,6 +211,22 @@ TEST_F(PhysicsWorldTest, AListenerMayRemoveANodeInTheMiddleOfAStep) {
     falling->release();
 }
 
+TEST_F(PhysicsWorldTest, ANodeAListenerMovesKeepsItsPlaceAndItsBodyFollows) {
+    addFloor()->getPhysicsBody()->setContactTestBitmask(-1);
+    PhysicsBody* box = PhysicsBody::createBox({20.f, 20.f});
+    box->setContactTestBitmask(-1);
+    Node* falling = addBody(box, {240, 150});
+    listen([&](tf::PhysicsContact&) {
+        falling->setPosition(100.f, 600.f);
+        return false;
+    });
+    while (falling->getPositionY() > 100.f && falling->getPositionY() < 500.f) frames(1);
+    EXPECT_FLOAT_EQ(falling->getPositionX(), 100.f);
+    frames(1);
+    EXPECT_NEAR(box->getPosition().x, 100.f, 0.01f);
+    EXPECT_GT(box->getPosition().y, 550.f);
+}
+
 TEST_F(PhysicsWorldTest, BodiesLeaveWithTheirSceneAndComeBackWithIt) {
     addBody(PhysicsBody::createCircle(5.f), {240, 500});
     ASSERT_EQ(world()->getBodies().size(), 1u);
