@@ -14,6 +14,10 @@ namespace tf {
 // Main thread only.
 class AudioEngine {
   public:
+    // Frames per buffer of the mixer: a note started between two buffers waits for the next
+    // one, so small buffers let a tap be heard soon.
+    static constexpr int kBufferFrames = 256;
+
     static AudioEngine* getInstance();
     // Stops everything and closes the device; the next getInstance() opens it again.
     static void destroyInstance();
