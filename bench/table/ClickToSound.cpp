@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRate = 44100;
+constexpr int kRate = MixedOutput::kRate;
 // -40 dBFS in 16-bit samples: from here on a note counts as heard.
 constexpr int kAudible = 328;
 constexpr float kScreenHeight = 800.f;

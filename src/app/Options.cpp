@@ -149,8 +149,9 @@ std::string Options::usage() {
            "  --lang NAME       language instead of the locale's (english, spanish, es, ...)\n"
            "  --window WxH      frame size in pixels (headless default: 480x800)\n"
            "  --ads             simulate full-screen ads (a panel that closes itself)\n"
-           "  --start MODE[:SUB] start a game above the menu: a mode number or name and\n"
-           "                    its sub-mode (classic:25, 0:150, 2:faster)\n"
+           "  --start MODE[:SUB] start a game above the menu. MODE is a mode number or its\n"
+           "                    name (0, classic, zen); SUB a sub-mode by name or by index\n"
+           "                    (classic:25, 0:50 the 50-row race, 2:faster, 4:30, 4:1)\n"
            "  --help            show this help\n"
            "script commands: wait N, tap X Y, down X Y, move X Y, up X Y, key back|menu,\n"
            "  shot FILE, dump [FILE], quit (points: 480 wide, origin bottom-left)\n";

@@ -96,7 +96,7 @@ void showAdPanel() {
     if (!panel) {
         // Nothing to show it on: the ad is over at once.
         log("host: no scene to show the full-screen ad on");
-        Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed();
+        CPlatformDelegate::onInterstitialClosed();
         return;
     }
     scene->addChild(panel, DesktopHost::kPanelOrder, DesktopHost::kPanelName);

@@ -56,9 +56,3 @@ class CPlatformDelegate {
     std::function<void()> m_fullAdClosedCallback;
     std::function<void()> m_bannerShowCallback;
 };
-
-// The native entry points the host application calls.
-extern "C" {
-void Java_cn_velmarin_toolkit_FunctionLibrary_onBannerShow();
-void Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed();
-}
