@@ -230,6 +230,7 @@ void ClickToSound::clickRaces(const std::string& display, XClicker& clicker, int
         }
         result.buffers += output.buffers();
         result.lateBuffers += output.late();
+        result.readLate += output.readLate();
         result.bufferPeriodMs = output.period() * 1000;
         analyse(times, loggedNotes(game.stderrText()), output, library, result);
     }

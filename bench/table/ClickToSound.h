@@ -40,10 +40,12 @@ class ClickToSound {
         int unanswered = 0;
         int races = 0;
         double seconds = 0;
-        // The mixer's buffers in the output, and those that came later than the driver's pace
-        // by more than a buffer's length: what a sound card would have played as a gap.
+        // The mixer's buffers in the output, and the times they came later than the driver's
+        // pace by more than a buffer's length: held up in the mixer (what a sound card would
+        // have played as a gap), or only on their way to this reader.
         size_t buffers = 0;
         int lateBuffers = 0;
+        int readLate = 0;
         double bufferPeriodMs = 0;
     };
 

@@ -43,11 +43,25 @@ MixedOutput::MixedOutput(const FifoRecorder& fifo, int bufferFrames)
         const size_t end = pieces[i].end / bufferBytes;
         for (; buffer < end; ++buffer)
             m_mixed.push_back(secondsOf(pieces[i].arrived) - m_period * double(end - buffer));
-        if (i < 2 || i + 1 >= pieces.size()) continue;
-        const double gap = secondsOf(pieces[i].arrived) - secondsOf(pieces[i - 1].arrived);
-        const double buffers = double((pieces[i].end - pieces[i - 1].end) / bufferBytes);
-        if (gap - buffers * m_period > double(m_bufferFrames) / kRate) ++m_late;
+        if (i < 2 || i + 2 >= pieces.size()) continue;
+        // The driver writes each buffer a fixed rest after the one before and never catches up:
+        // a mixer that was held up moves every later piece too. A piece this reader picked up
+        // late is followed by one that comes early by as much.
+        const double length = double(m_bufferFrames) / kRate;
+        const double delay = lateness(pieces, i, bufferBytes);
+        if (delay <= length) continue;
+        if (delay + lateness(pieces, i + 1, bufferBytes) > length) {
+            ++m_late;
+        } else {
+            ++m_readLate;
+        }
     }
+}
+
+double MixedOutput::lateness(const std::vector<FifoRecorder::Piece>& pieces, size_t i,
+                             size_t bufferBytes) const {
+    const double gap = secondsOf(pieces[i].arrived) - secondsOf(pieces[i - 1].arrived);
+    return gap - double((pieces[i].end - pieces[i - 1].end) / bufferBytes) * m_period;
 }
 
 double MixedOutput::frameTime(size_t frame) const {

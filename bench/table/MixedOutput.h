@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-class FifoRecorder;
+#include "FifoRecorder.h"
 
 // What SDL's disk audio driver wrote into a pipe: the left channel of the mixer's 16-bit
 // stereo output, and when each of its buffers was mixed. The pipe gets whole buffers a few at a
@@ -24,8 +24,10 @@ class MixedOutput {
     // Seconds from one buffer to the next.
     double period() const { return m_period; }
     size_t buffers() const { return m_mixed.size(); }
-    // Buffers that came later than the steady pace by more than their own length.
+    // Pieces that came later than the steady pace by more than a buffer's length: the mixer
+    // was held up (every later piece came late too), or only this reader was.
     int late() const { return m_late; }
+    int readLate() const { return m_readLate; }
     // When `frame` was mixed, in seconds of the monotonic clock, as if its buffer began to
     // play then.
     double frameTime(size_t frame) const;
@@ -38,10 +40,15 @@ class MixedOutput {
                                 size_t alone);
 
   private:
+    // Seconds piece `i` came after the piece before it, beyond the steady pace.
+    double lateness(const std::vector<FifoRecorder::Piece>& pieces, size_t i,
+                    size_t bufferBytes) const;
+
     size_t m_bufferFrames;
     std::vector<int32_t> m_left;
     std::vector<double> m_mixed;
     double m_period = 0;
     int m_late = 0;
+    int m_readLate = 0;
     bool m_whole = false;
 };

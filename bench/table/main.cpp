@@ -335,8 +335,11 @@ std::string clickNote(const ClickToSound::Result& result, int bufferFrames) {
            medianAndWorst(result.taps, &Tap::clickToStart) + ", to the mixer's buffer " +
            medianAndWorst(result.taps, &Tap::startToMixed) + ", the note's own silent start " +
            medianAndWorst(result.taps, &Tap::leadSilence) + "; " +
-           std::to_string(result.lateBuffers) + " of " + std::to_string(result.buffers) +
-           " buffers came more than a buffer's length late. Measured before the rest of the table "
+           std::to_string(result.lateBuffers) + " times in " + std::to_string(result.buffers) +
+           " buffers the mixer fell more than a buffer behind its pace (and " +
+           std::to_string(result.readLate) +
+           " times only this reader, picking the output up late). Measured before the rest of the "
+           "table "
            "is pinned to one core: the X server, the game, its mixer thread and this reader "
            "each run on a core of their own, as on a player's machine.";
 }
@@ -372,8 +375,9 @@ int underrunRun(const fs::path& scratch, double seconds) {
         std::cerr << "not measured: " << result.problem << "\n";
         return 1;
     }
-    std::cout << result.lateBuffers << " of " << result.buffers << " buffers of " << frames
-              << " frames came more than a buffer late, in " << format("%.0f s", result.seconds)
+    std::cout << "the mixer fell more than a buffer behind " << result.lateBuffers << " times in "
+              << result.buffers << " buffers of " << frames << " frames (" << result.readLate
+              << " times only the reader was late), in " << format("%.0f s", result.seconds)
               << " of " << result.races << " classic races\n"
               << clickNote(result, frames) << "\n";
     if (!result.taps.empty()) {
