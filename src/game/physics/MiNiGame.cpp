@@ -73,10 +73,9 @@ const ItemLook kItemLooks[] = {
 }  // namespace
 
 tf::Scene* MiNiGame::createScene() {
-    tf::Scene* scene = tf::Scene::create();
-    if (!scene) return nullptr;
-    if (MiNiGame* game = MiNiGame::create()) scene->addChild(game);
-    return scene;
+    // The game is a screen of its own: no plain scene around it, so the result hand-off and
+    // the replay after an ad find it on the stack.
+    return create();
 }
 
 MiNiGame* MiNiGame::create() {

@@ -23,7 +23,7 @@ class MiNiGame : public CMiniGame {
     // What an item does, as its tag.
     enum ItemKind { kMoreTime = 0, kLessTime = 1, kHalfDistance = 2, kDoubleDistance = 3 };
 
-    // A plain scene holding the game.
+    // The game's screen, as the mode table starts it.
     static tf::Scene* createScene();
     static MiNiGame* create();
     ~MiNiGame() override;

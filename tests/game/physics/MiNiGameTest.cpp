@@ -14,12 +14,9 @@ class MiNiGameTest : public ModeTest {
   protected:
     void SetUp() override {
         ModeTest::SetUp();
-        tf::Scene* scene = MiNiGame::createScene();
-        ASSERT_TRUE(scene);
-        ASSERT_EQ(scene->getChildrenCount(), 1u);
-        game = dynamic_cast<MiNiGame*>(scene->getChildren().front());
+        game = dynamic_cast<MiNiGame*>(MiNiGame::createScene());
         ASSERT_TRUE(game);
-        director()->pushScene(scene);
+        director()->pushScene(game);
         frames(1);
     }
     // Past the start tip, with the first tap made.
