@@ -93,6 +93,9 @@ class CModeTable final : public CReplayDispatcher {
         bool badge = false;
         // One of the six tiles of the hot dialog.
         bool hot = false;
+        // Started only by the result screen's random play: its tile in the mode selection
+        // does nothing, and the selection's random button starts nothing when it draws it.
+        bool replayOnly = false;
         // Which keys play the game as a finger would (a tile game takes its own).
         CKeyTouches::Kind keys = CKeyTouches::Kind::None;
 
