@@ -5,11 +5,11 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
+#include "game/catalogue/CGameKeys.h"
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CPausePanel.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
-#include "game/shell/CSceneEx.h"
 #include "game/ui/CKeyHelp.h"
 
 CModeTable::CModeTable() {
@@ -86,8 +86,8 @@ std::string CModeTable::eventName(const Row& row, int popMenuNumber) {
 namespace {
 
 // The game's keys, and their help card over it until the player closes that for good.
-void showKeys(CSceneEx* game, CKeyTouches::Kind keys) {
-    game->setKeyTouches(keys);
+void showKeys(tf::Scene* game, int mode, int sub, CKeyTouches::Kind keys) {
+    CGameKeys::attach(game, keys, [game, mode, sub] { CPausePanel::open(game, mode, sub); });
     const char* kind = keys == CKeyTouches::Kind::Hold    ? "tap"
                        : keys == CKeyTouches::Kind::Swipe ? "swipe"
                        : keys == CKeyTouches::Kind::Sides ? "sides"
@@ -117,10 +117,7 @@ tf::Scene* CModeTable::createScene(int mode, int sub) {
         tf::log("mode %d: its scene could not be made", mode);
         return nullptr;
     }
-    if (auto* game = dynamic_cast<CSceneEx*>(scene)) {
-        game->setPauseHandler([game, mode, chosen] { CPausePanel::open(game, mode, chosen); });
-        showKeys(game, row->keys);
-    }
+    showKeys(scene, mode, chosen, row->keys);
     return scene;
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/catalogue/CKeyTouches.h"
 #include "game/results/CReplayDispatcher.h"
-#include "game/shell/CKeyTouches.h"
 #include "game/shell/CSingleton.h"
 
 namespace tf {

@@ -9,9 +9,9 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/catalogue/CModeTable.h"
-#include "game/shell/CSceneEx.h"
 #include "game/ui/Tools.h"
 #include "game/ui/zokUIButton.h"
 
@@ -33,7 +33,7 @@ void pauseTree(tf::Node* node, const tf::Node* spared, std::vector<tf::Node*>& p
 
 }  // namespace
 
-void CPausePanel::open(CSceneEx* game, int mode, int sub) {
+void CPausePanel::open(tf::Scene* game, int mode, int sub) {
     if (!game || !game->isRunning() || game->getChildByName(kName)) return;
     auto* panel = tf::createWith(new CPausePanel(), [game, mode, sub](CPausePanel* made) {
         return made->initPanel(game, mode, sub);
@@ -44,7 +44,7 @@ void CPausePanel::open(CSceneEx* game, int mode, int sub) {
     panel->show(game);
 }
 
-bool CPausePanel::initPanel(CSceneEx* game, int mode, int sub) {
+bool CPausePanel::initPanel(tf::Scene* game, int mode, int sub) {
     if (!initWithBackground("bk_bg_2.png", tf::Color4B(0, 0, 0, 170))) return false;
     m_game = game;
     m_mode = mode;

@@ -5,11 +5,10 @@
 #include "engine/core/RefPtr.h"
 #include "game/ui/zokUIDialog.h"
 
-class CSceneEx;
-
 namespace tf {
 class EventListenerKeyboard;
-}
+class Scene;
+}  // namespace tf
 
 // The panel over a running game the player stepped away from (Escape, the window losing the
 // focus or being minimised): the game's timers, actions, touches, keys and background music
@@ -21,7 +20,7 @@ class CPausePanel : public zokUIDialog {
     static constexpr const char* kName = "CPausePanel";
 
     // Pauses `game` (mode `mode`, sub-mode `sub`) under a new panel; nothing when one is open.
-    static void open(CSceneEx* game, int mode, int sub);
+    static void open(tf::Scene* game, int mode, int sub);
 
     void _onResume();
     void _onRestart();
@@ -32,12 +31,12 @@ class CPausePanel : public zokUIDialog {
 
   private:
     CPausePanel() = default;
-    bool initPanel(CSceneEx* game, int mode, int sub);
+    bool initPanel(tf::Scene* game, int mode, int sub);
     void addButton(const char* image, float y, void (CPausePanel::*handler)());
     // Every node of the game, the panel left out, paused (true) or resumed.
     void pauseGame(bool pause);
 
-    CSceneEx* m_game = nullptr;
+    tf::Scene* m_game = nullptr;
     int m_mode = 0;
     int m_sub = 0;
     bool m_musicWasPlaying = false;

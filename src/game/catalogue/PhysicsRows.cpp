@@ -20,6 +20,7 @@ Row rushRow() {
             .resultTitle = "bk_t_102.png",
             .badge = true,
             .hot = true};
+    row.keys = CKeyTouches::Kind::Hold;
     row.start = [](int) { return FlySky::createPhysicsScene(); };
     return row;
 }
@@ -32,6 +33,7 @@ Row flyingBirdRow() {
             .tileImage = "cai_36.png",
             .titleImage = "newbk_t_39.png",
             .resultTitle = "bk_t_113.png"};
+    row.keys = CKeyTouches::Kind::Hold;
     row.start = [](int) { return MiNiGame::createScene(); };
     return row;
 }

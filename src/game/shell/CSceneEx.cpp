@@ -30,12 +30,11 @@ void CSceneEx::onEnter() {
     tf::EventDispatcher* dispatcher = getEventDispatcher();
 
     m_keyListener = tf::EventListenerKeyboard::create();
-    // A key that stands in for a finger is a finger's, not the screen's.
     m_keyListener->onKeyPressed = [this](tf::EventKeyboard::KeyCode code, tf::Event* event) {
-        if (!m_keyTouches.press(code)) onKeyPressed(code, event);
+        onKeyPressed(code, event);
     };
     m_keyListener->onKeyReleased = [this](tf::EventKeyboard::KeyCode code, tf::Event* event) {
-        if (!m_keyTouches.release(code)) onKeyReleased(code, event);
+        onKeyReleased(code, event);
     };
     dispatcher->addEventListenerWithSceneGraphPriority(m_keyListener, this);
 
@@ -93,17 +92,12 @@ void CSceneEx::onKeyPressed(tf::EventKeyboard::KeyCode, tf::Event*) {}
 void CSceneEx::onKeyReleased(tf::EventKeyboard::KeyCode keyCode, tf::Event*) {
     if (keyCode == tf::EventKeyboard::KeyCode::KEY_MENU) {
         onKeyMenu();
-    } else if (keyCode == tf::EventKeyboard::KeyCode::KEY_BACK) {
-        onkeyBack();
-    } else if (keyCode == tf::EventKeyboard::KeyCode::KEY_ESCAPE && !requestPause()) {
+    } else if (keyCode == tf::EventKeyboard::KeyCode::KEY_BACK ||
+               keyCode == tf::EventKeyboard::KeyCode::KEY_ESCAPE) {
+        // A running game takes Escape (it pauses) before its screen hears it: here it is the
+        // back key.
         onkeyBack();
     }
-}
-
-bool CSceneEx::requestPause() {
-    if (!m_pauseHandler) return false;
-    m_pauseHandler();
-    return true;
 }
 
 bool CSceneEx::TouchBegin(tf::Touch*, tf::Event*) {

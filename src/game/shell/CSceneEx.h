@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,7 +7,6 @@
 #include "engine/core/RefPtr.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/scene/Scene.h"
-#include "game/shell/CKeyTouches.h"
 
 namespace tf {
 class Event;
@@ -47,16 +45,6 @@ class CSceneEx : public tf::Scene {
     virtual void onkeyBack();
     virtual void onKeyMenu();
 
-    // A running game pauses on Escape and when the player turns away from the window; the mode
-    // table gives the games it starts what pauses them. Every other screen takes Escape as the
-    // back key.
-    void setPauseHandler(std::function<void()> handler) { m_pauseHandler = std::move(handler); }
-    // Pauses the game; false on a screen that is no game.
-    bool requestPause();
-    // Which keys stand in for a finger here (none by default); the mode table sets it.
-    void setKeyTouches(CKeyTouches::Kind kind) { m_keyTouches.setKind(kind); }
-    CKeyTouches::Kind getKeyTouches() const { return m_keyTouches.getKind(); }
-
     // Below everything the screen adds at the default order; an existing layer only changes
     // its colour (its opacity stays).
     void setSceneBgColor(const tf::Color4B& color);
@@ -79,8 +67,6 @@ class CSceneEx : public tf::Scene {
   private:
     static inline bool m_isEnableBgColor = false;
 
-    std::function<void()> m_pauseHandler;
-    CKeyTouches m_keyTouches;
     // Carries the top listener while the scene is on screen.
     tf::RefPtr<tf::Node> m_topTouchNode;
 };

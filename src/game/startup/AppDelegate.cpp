@@ -6,10 +6,10 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "game/catalogue/CGameKeys.h"
 #include "game/catalogue/CModeTable.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/rating/CRateButton.h"
-#include "game/shell/CSceneEx.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
 #include "game/startup/DataDecode.h"
@@ -67,6 +67,6 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 void AppDelegate::applicationDidLoseFocus() {
-    if (auto* scene = dynamic_cast<CSceneEx*>(tf::Director::getInstance()->getRunningScene()))
-        scene->requestPause();
+    if (CGameKeys* keys = CGameKeys::of(tf::Director::getInstance()->getRunningScene()))
+        keys->openPause();
 }

@@ -4,10 +4,12 @@
 
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "game/catalogue/CGameKeys.h"
 #include "game/catalogue/CModeTable.h"
 #include "game/catalogue/CPausePanel.h"
 #include "game/data/GameData.h"
 #include "game/modes/CArcadMode.h"
+#include "game/physics/FlySky.h"
 #include "game/modes/ModeTestFixture.h"
 #include "game/tiles/CColorMoveView.h"
 #include "game/tiles/CColorRow.h"
@@ -99,8 +101,10 @@ TEST_F(CPausePanelTest, LosingTheFocusPausesOnceAndTheBackKeyStaysTheGamesOwn) {
     // The back key is the game's (it ignores it); only Escape and focus loss pause.
     press(Key::KEY_BACK);
     EXPECT_FALSE(panel());
-    EXPECT_TRUE(game->requestPause());
-    EXPECT_TRUE(game->requestPause());
+    CGameKeys* keys = CGameKeys::of(game);
+    ASSERT_TRUE(keys);
+    keys->openPause();
+    keys->openPause();
     ASSERT_TRUE(panel());
     int panels = 0;
     for (tf::Node* child : game->getChildren()) panels += child->getName() == CPausePanel::kName;
@@ -118,16 +122,29 @@ TEST_F(CPausePanelTest, BackToTheCatalogueLeavesALostGameWithoutARecordOrResult)
 TEST_F(CPausePanelTest, RestartPlaysTheSameSubModeAfresh) {
     const std::string plays = "playMode_02";
     const int before = GameData::getInstance()->getPlayTimes(plays);
+    const std::string record = game->getRecordKey();
     press(Key::KEY_ESCAPE);
     tapButton("pause_restart.png");
     frames(2);
     auto* fresh = dynamic_cast<CArcadMode*>(director()->getRunningScene());
     ASSERT_TRUE(fresh);
     EXPECT_NE(fresh, game);
-    EXPECT_EQ(fresh->getRecordKey(), game->getRecordKey()) << "the same sub-mode";
+    EXPECT_EQ(fresh->getRecordKey(), record) << "the same sub-mode";
     EXPECT_EQ(fresh->getCurRowNumber(), 0);
     EXPECT_EQ(GameData::getInstance()->getPlayTimes(plays), before + 1);
     EXPECT_EQ(director()->getSceneStackSize(), 2u) << "in place of the paused game";
+}
+
+TEST_F(CPausePanelTest, AGameOnAPlainSceneOfItsOwnPausesToo) {
+    director()->popScene();
+    frames(1);
+    tf::Scene* rising = CSingleton<CModeTable>::getInstance()->start(FlySky::kMode, 0);
+    ASSERT_TRUE(rising);
+    frames(2);
+    ASSERT_EQ(director()->getRunningScene(), rising);
+    EXPECT_FALSE(dynamic_cast<CSceneEx*>(rising)) << "no screen of the game kit";
+    press(Key::KEY_ESCAPE);
+    EXPECT_TRUE(rising->getChildByName(CPausePanel::kName));
 }
 
 TEST_F(CPausePanelTest, EscapeOnAScreenThatIsNoGameIsTheBackKey) {
@@ -141,7 +158,7 @@ TEST_F(CPausePanelTest, EscapeOnAScreenThatIsNoGameIsTheBackKey) {
     frames(1);
     press(Key::KEY_ESCAPE);
     EXPECT_EQ(screen->backs, 1);
-    EXPECT_FALSE(screen->requestPause());
+    EXPECT_FALSE(CGameKeys::of(screen));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "game/catalogue/CGameKeys.h"
 #include "game/data/GameData.h"
 #include "game/menus/CMainMenu.h"
 #include "game/shell/CSceneEx.h"
@@ -216,7 +217,7 @@ TEST_F(StartUp, LosingTheFocusPausesTheRunningGameOnly) {
     app.applicationDidLoseFocus();  // the menu is no game: nothing happens
     CSceneEx* game = CSceneEx::create();
     int pauses = 0;
-    game->setPauseHandler([&pauses] { ++pauses; });
+    CGameKeys::attach(game, CKeyTouches::Kind::None, [&pauses] { ++pauses; });
     director()->pushScene(game);
     app.stepFrame();
     app.applicationDidLoseFocus();

@@ -45,7 +45,9 @@ TEST_F(CTileKeysTest, TheLettersPlayAWholeClassicRaceToItsRecord) {
         ASSERT_TRUE(row) << "row " << hit;
         press(kLetters[seenFromLeft(row)]);
         // The last hit ends the race at once.
-        if (hit < 24) ASSERT_EQ(game->getCurRowNumber(), hit + 1);
+        if (hit < 24) {
+            ASSERT_EQ(game->getCurRowNumber(), hit + 1);
+        }
         frames(8);
     }
     ASSERT_TRUE(waitForResult());

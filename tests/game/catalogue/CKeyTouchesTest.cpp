@@ -6,10 +6,11 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
+#include "game/catalogue/CGameKeys.h"
+#include "game/catalogue/CKeyTouches.h"
 #include "game/catalogue/CModeTable.h"
 #include "game/lanes/CPaoKuMode.h"
 #include "game/modes/ModeTestFixture.h"
-#include "game/shell/CKeyTouches.h"
 #include "game/shell/CSceneEx.h"
 
 namespace {
@@ -54,7 +55,7 @@ class CKeyTouchesTest : public ModeTest {
     }
     Recorder* screen(CKeyTouches::Kind kind) {
         Recorder* recorder = show(Recorder::create());
-        recorder->setKeyTouches(kind);
+        CGameKeys::attach(recorder, kind, [] {});
         return recorder;
     }
 };

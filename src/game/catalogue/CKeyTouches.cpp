@@ -1,4 +1,4 @@
-#include "game/shell/CKeyTouches.h"
+#include "game/catalogue/CKeyTouches.h"
 
 #include <optional>
 
