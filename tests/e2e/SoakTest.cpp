@@ -38,11 +38,14 @@ int fromEnvironment(const char* name, int fallback) {
 }
 
 // The running scene's class, or for a plain scene holding one layer (the start-up screen, the
-// physics games) that layer's.
+// physics games, beside the keys every game gets) that layer's.
 std::string screenType(const JsonValue& screen) {
     const std::string type = screen["type"].asString();
-    const JsonValue& children = screen["children"];
-    if (type == "Scene" && children.items().size() == 1) return children[0]["type"].asString();
+    std::vector<std::string> layers;
+    for (const JsonValue& child : screen["children"].items()) {
+        if (child["type"].asString() != "CGameKeys") layers.push_back(child["type"].asString());
+    }
+    if (type == "Scene" && layers.size() == 1) return layers.front();
     return type;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
+#include "game/catalogue/CGameKeys.h"
 #include "game/catalogue/CModeTable.h"
 #include "game/data/GameData.h"
 #include "game/modes/ModeTestFixture.h"
@@ -57,9 +58,14 @@ TEST_P(EveryBuiltMode, StartsTheSceneItsRowNamesAndCountsAPlayOfItsMode) {
     tf::Scene* scene = CSingleton<CModeTable>::getInstance()->start(mode, sub);
     ASSERT_NE(scene, nullptr) << "mode " << mode << " sub-mode " << sub << " did not start";
     frames(3);
-    // A game in a plain scene of its own (the physics games) is the one layer in it.
-    const std::string type = scene->getTypeName() == "Scene" && scene->getChildrenCount() == 1
-                                 ? scene->getChildren().front()->getTypeName()
+    // A game in a plain scene of its own (the physics games) is the one layer in it beside
+    // the keys every game gets.
+    std::vector<tf::Node*> layers;
+    for (tf::Node* child : scene->getChildren()) {
+        if (child->getName() != CGameKeys::kName) layers.push_back(child);
+    }
+    const std::string type = scene->getTypeName() == "Scene" && layers.size() == 1
+                                 ? layers.front()->getTypeName()
                                  : scene->getTypeName();
     EXPECT_EQ(type, row.sceneOf(sub));
     EXPECT_EQ(director()->getRunningScene(), scene);
