@@ -247,15 +247,18 @@ void Circle::addOthers() {
 
 void Circle::addFixEnemy(bool inside, int count, float radian) {
     const std::vector<tf::Vec2> contacts = getPreAndNextPos();
-    if (contacts.empty() || !m_circleManager) return;
+    // A random place needs both contact points to keep clear of; a given angle (the tutorial's
+    // last circle, which has no next circle) is placed as it is.
+    if ((contacts.empty() && radian < 0.f) || !m_circleManager) return;
     const float phi = radian < 0.f ? tf::Random::rand_0_1() * 2.f * kPi : radian;
     bool side = inside;
     for (int i = count; i >= 1; --i) {
         const float a = phi + static_cast<float>(i) * kPi / 2.f;
         const tf::Vec2 p = getContactPos(a);
-        if (p.distance(contacts[0]) < kEnemyContactGap ||
-            p.distance(contacts[1]) < kEnemyContactGap)
-            continue;
+        bool clear = true;
+        for (const tf::Vec2& contact : contacts)
+            clear = clear && p.distance(contact) >= kEnemyContactGap;
+        if (!clear) continue;
         Enemy* enemy = m_circleManager->getOrCreateEnemy();
         enemy->setEnemy_Type(Enemy::kFixed);
         enemy->setIsRunInCircle(side);

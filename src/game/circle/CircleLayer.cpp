@@ -146,7 +146,8 @@ void CircleLayer::jumpHero() {
         m_heroCircle = next;
         m_hero->setIsMoveByClockwise(!m_hero->getIsMoveByClockwise());
         runHeroOn(next, startRadian);
-        if (!m_isHelp) moveHeroCircleToCeneter();
+        // The tutorial scrolls too, or its second circle's enemy stays above the screen.
+        moveHeroCircleToCeneter();
         Circle* last = Circle::getLastNextCircle(next);
         if (last && last->getCanCreateOtherConnectCircle())
             m_circleManager->createRandomCircles(last);

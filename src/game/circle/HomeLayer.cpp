@@ -46,7 +46,8 @@ bool HomeLayer::init() {
     if (tf::Node* best =
             BestBar::create("shouye_3.png", "shouye_2.png", data->getMaxPassCircle(), 50.f)) {
         best->setName("bestBar");
-        best->setPosition(perVec2(0.5f, 0.77f));
+        // Clear of the title's second line.
+        best->setPosition(perVec2(0.5f, 0.74f));
         addChild(best);
     }
     if (tf::Node* stars = BestBar::create("shouye_heitiao.png", "youxijiemian_3.png",

@@ -85,8 +85,8 @@ bool Shoplayer::init() {
     for (int i = 0; i < 3; ++i) {
         buttons[i]->setName(names[i]);
         buttons[i]->setSwallTouchs(true);
-        // Beside the carousel's middle card, where the finger finds it.
-        buttons[i]->setPosition(perVec2(0.5f, 0.22f));
+        // Under the carousel, clear of its cards.
+        buttons[i]->setPosition(perVec2(0.5f, 0.1f));
         addChild(buttons[i], 2);
     }
     if (tf::Label* price = tf::Label::createWithTTF("500", "fonts/jianti.ttf", 25.f)) {
@@ -106,7 +106,7 @@ bool Shoplayer::init() {
 }
 
 void Shoplayer::showBalance() {
-    removeChildByName("starBar");
+    if (getChildByName("starBar")) removeChildByName("starBar");
     if (tf::Node* stars = BestBar::create("shouye_heitiao.png", "youxijiemian_3.png",
                                           GameData::getInstance()->getMaxStarNum(), 35.f)) {
         stars->setName("starBar");
