@@ -1,10 +1,12 @@
-// Plays the circle game through the real program like a player: a bot that watches the runner
-// in the dump and taps when it is inside its circle at the contact point with the next one,
-// until a few circles are reached, then lets the runner die; the result screen, the play
-// counter and the stored record must show that game. A second test walks the circle game's own
-// screens: home, tutorial, shop (buying a hero) and back into a game, and finds the purchase
-// still in the store after a restart.
+// Plays the circle game and the moon shooting mode through the real program like a player. In
+// the circle game a bot watches the runner in the dump and taps when it is inside its circle at
+// the contact point with the next one, until a few circles are reached, then lets the runner
+// die; in the moon mode it shoots where the moon will be when the rocket gets there, then
+// shoots wide. The result screen, the play counter and the stored record must show the game. A
+// second test walks the circle game's own screens: home, tutorial, shop (buying a hero) and back
+// into a game, and finds the purchase still in the store after a restart.
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -84,49 +86,130 @@ class CircleBot {
     int m_hops = 0;
 };
 
-struct CircleCase {
+// Hands every look at the running `scene` to a turn, which answers with the script line to run
+// next, until another scene shows.
+struct Driver {
+    ChildProcess& child;
+    std::string scene;
+    void loop(const std::function<std::string(const JsonValue&)>& turn) {
+        for (int n = 0; n < 20000; ++n) {
+            if (!child.writeLine("dump")) return;
+            const std::optional<std::string> line = child.readLine();
+            if (!line) return;
+            const std::optional<JsonValue> screen = JsonValue::parse(*line);
+            if (!screen || (*screen)["type"].asString() != scene) return;
+            if (!child.writeLine(turn(*screen))) return;
+        }
+    }
+};
+
+// Shoots where the moon will be when the rocket reaches its height, from two looks at it.
+class MoonBot {
+  public:
+    // The x to shoot at on this look, if a rocket may go now.
+    std::optional<int> aim(const JsonValue& screen) {
+        const JsonValue* moon = BoardLook::withImage(screen, kMoonFace);
+        if (!moon)
+            moon = BoardLook::find(screen, [](const JsonValue& n) {
+                return n["type"].asString() == "Sprite" && n["width"].asNumber() == 120;
+            });
+        const bool flying = BoardLook::find(
+            screen, [](const JsonValue& n) { return n["name"].asString() == "rocket"; });
+        if (!moon || flying) {
+            m_last.reset();
+            return std::nullopt;
+        }
+        const BoardLook::Position at = BoardLook::position(*moon);
+        if (!m_last) {
+            m_last = at;
+            return std::nullopt;
+        }
+        const double vx = (at.x - m_last->x) * 60.0;
+        const double vy = (at.y - m_last->y) * 60.0;
+        m_last.reset();
+        // Step both along, bouncing the moon as the game does, until the rocket meets it.
+        double x = at.x, y = at.y, dx = vx, dy = vy;
+        for (double t = 0; t < 2.0; t += 1.0 / 60.0) {
+            const double rocket = 160.0 + 340.0 * t;
+            if (std::fabs(rocket - y) < 30.0) return static_cast<int>(x);
+            x += dx / 60.0;
+            y += dy / 60.0;
+            if (x < 60.0 || x > 420.0) dx = -dx;
+            if (y < 220.0 || y > 740.0) dy = -dy;
+        }
+        return std::nullopt;
+    }
+
+  private:
+    static constexpr const char* kMoonFace = "defaultMoon.png";
+    std::optional<BoardLook::Position> m_last;
+};
+
+// The circle game's runner hops `wanted` circles, then is left to die.
+int playCircle(Driver& drive, int wanted) {
+    CircleBot bot;
+    drive.loop([&](const JsonValue& screen) {
+        if (bot.hops() < wanted && bot.wantsTap(screen)) return std::string("tap 240 400");
+        return std::string("wait 1");
+    });
+    return bot.hops();
+}
+
+// Shoots until `wanted` points are scored, then wide of the moon.
+int playMoon(Driver& drive, int wanted) {
+    MoonBot bot;
+    int score = 0;
+    drive.loop([&](const JsonValue& screen) {
+        for (const JsonValue* label : BoardLook::all(screen, "Label"))
+            if ((*label)["name"].asString() == "score")
+                score = std::atoi((*label)["text"].asString().c_str());
+        const std::optional<int> x = bot.aim(screen);
+        if (!x) return std::string("wait 1");
+        const int shot = score < wanted ? *x : (*x < 240 ? 460 : 20);
+        return "tap " + std::to_string(shot) + " 300";
+    });
+    return score;
+}
+
+struct ModeCase {
     const char* start;
     const char* scene;
     int mode;
     const char* recordKey;
+    // Plays to at least the given score, then loses; the score reached.
+    int (*play)(Driver&, int);
+    int wanted;
 };
 
-const CircleCase kCases[] = {
-    {"28", "GameScene", 28, "Orbits_"},
+const ModeCase kCases[] = {
+    {"28", "GameScene", 28, "Orbits_", playCircle, 4},
+    {"17", "CShootMoon", 17, "dayueliang", playMoon, 10},
 };
 
-class CircleModes : public TilefallProgram, public ::testing::WithParamInterface<CircleCase> {};
+class CircleModes : public TilefallProgram, public ::testing::WithParamInterface<ModeCase> {};
 
-TEST_P(CircleModes, ABotHopsAFewCirclesThenTheRunnerDiesAndTheCountIsTheRecord) {
-    const CircleCase& mode = GetParam();
+TEST_P(CircleModes, ABotScoresAFewPointsThenLosesAndTheScoreIsTheRecord) {
+    const ModeCase& mode = GetParam();
     ChildProcess child = drive({"--start", mode.start});
     ASSERT_TRUE(startedOn(child, mode.scene));
-    constexpr int kHops = 4;
-    CircleBot bot;
-    playWhile(child, mode.scene, 20000, [&](const JsonValue& screen) {
-        if (bot.hops() < kHops && bot.wantsTap(screen)) {
-            child.writeLine("tap 240 400");
-            if (bot.hops() == kHops) keepShot(child, "circle-bot.png");
-        } else {
-            child.writeLine("wait 1");
-        }
-        return true;
-    });
+    Driver driver{child, mode.scene};
+    const int score = mode.play(driver, mode.wanted);
+    keepShot(child, std::string("bot-") + mode.scene + ".png");
     std::optional<JsonValue> result = settledResult(child, 2000);
     ASSERT_TRUE(result) << stderrText();
     quit(child);
-    EXPECT_GE(bot.hops(), kHops);
+    EXPECT_GE(score, mode.wanted);
     EXPECT_TRUE(BoardLook::withImage(*result, modeTitle(mode.mode), BoardLook::Shown::WithParents));
     const StoreFile store(dataDir());
     const std::optional<double> best = store.number(std::string(mode.recordKey) + "_new_record");
     ASSERT_TRUE(best);
-    EXPECT_GE(*best, kHops) << "every circle reached counts";
+    EXPECT_GE(*best, mode.wanted);
     EXPECT_TRUE(BoardLook::withText(*result, std::to_string(static_cast<int>(*best)), "Label"));
     EXPECT_EQ(store.number(playCounter(mode.mode)), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, CircleModes, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<CircleCase>& info) {
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
                              return std::string(info.param.scene);
                          });
 

@@ -58,6 +58,11 @@ void Audio::pauseBackgroundMusic() {
     engine()->pauseBackgroundMusic();
 }
 
+void Audio::stopBackgroundMusic() {
+    m_musicStarted = false;
+    engine()->stopBackgroundMusic();
+}
+
 void Audio::resumeBackgroundMusic() {
     if (m_musicCanPlay) engine()->resumeBackgroundMusic();
 }

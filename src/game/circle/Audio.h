@@ -17,6 +17,8 @@ class Audio {
     void playMusic(const std::string& name, bool loop);
     void playEffect(const std::string& name, bool loop);
     void pauseBackgroundMusic();
+    // Ends the background music; it is not resumed until played again.
+    void stopBackgroundMusic();
     void resumeBackgroundMusic();
     void stopAllEffects();
 
