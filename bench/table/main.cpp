@@ -286,6 +286,28 @@ BenchTable::Row tapToNoteRow(const InProcessGame::Play& race) {
     return row;
 }
 
+BenchTable::Row lateCircleRow(const InProcessGame::LateCircleRun& run, int crossings) {
+    BenchTable::Row row{"Circle game's frame late in a run (update + draw) / 16.7 ms", "", 0.0,
+                        kFrameGoal, ""};
+    if (run.frameCpuMs.size() < kFewestFrames) {
+        row.note = "not measured: the circle game did not run";
+        return row;
+    }
+    double sum = 0.0;
+    for (const double ms : run.frameCpuMs) sum += ms;
+    const double mean = sum / double(run.frameCpuMs.size());
+    row.value = format("%.3f ms", mean);
+    row.ratio = mean / kFrameBudgetMs;
+    row.note = "the circle game inside the bench program after its runner crossed " +
+               std::to_string(crossings) + " circles up the track (" + std::to_string(run.reached) +
+               " of them new, special layouts included), " +
+               "shielded so it lives; the mean main-thread processor time of the next " +
+               std::to_string(run.frameCpuMs.size()) + " frames, with " +
+               std::to_string(run.circles) + " circles and " + std::to_string(run.enemies) +
+               " enemies alive";
+    return row;
+}
+
 }  // namespace
 
 int main() {
@@ -335,6 +357,8 @@ int main() {
             }
         }
         table.add(busiestModeRow(modes));
+        constexpr int kCrossings = 150;
+        table.add(lateCircleRow(game.playLateCircleRun(kCrossings, kModeFrames), kCrossings));
         table.add(classicOverDirectRow(race));
         addBusiestThemedRows(table, modes);
         table.add(startUp);
