@@ -127,7 +127,7 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             if (!text) return std::nullopt;
             options.start = parseStart(*text);
             if (!options.start) return bad(*text, "a mode such as classic:25 or 0:25");
-        } else if (name.rfind("-", 0) == 0) {
+        } else if (name.rfind('-', 0) == 0) {
             error = "unknown option " + printableText(name);
             return std::nullopt;
         } else {

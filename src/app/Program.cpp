@@ -1,7 +1,5 @@
 #include "app/Program.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -57,10 +55,7 @@ std::string withSlash(std::string path) {
 }
 
 std::string resourcesBesideProgram() {
-    char* base = SDL_GetBasePath();
-    std::string path = base ? std::string(base) + "res" : "res";
-    SDL_free(base);
-    return path;
+    return Application::getProgramFolder() + "res";
 }
 
 // A script file is read and checked whole before the run, so a bad line costs no frames.
@@ -175,8 +170,7 @@ int Program::run(Application& application) {
                                     "; this second start changes nothing";
         log("%s", message.c_str());
         if (!m_options.headless) {
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kDefaultTitle, message.c_str(),
-                                     nullptr);
+            Application::showMessage(kDefaultTitle, message);
         }
         return kAlreadyRunning;
     }
@@ -226,7 +220,7 @@ int Program::run(Application& application) {
     // Saves what a busy store still holds back, before the lock lets another run in.
     UserDefault::destroyInstance();
     application.destroyView();
-    SDL_Quit();
+    Application::shutdownPlatform();
     return status;
 }
 
