@@ -148,8 +148,15 @@ class MoonBot {
 // The circle game's runner hops `wanted` circles, then is left to die.
 int playCircle(Driver& drive, int wanted) {
     CircleBot bot;
+    bool shot = false;
     drive.loop([&](const JsonValue& screen) {
         if (bot.hops() < wanted && bot.wantsTap(screen)) return std::string("tap 240 400");
+        // Set TILEFALL_SHOT_DIR to look at the track once the bot is done hopping.
+        const char* shots = std::getenv("TILEFALL_SHOT_DIR");
+        if (shots && !shot && bot.hops() == wanted) {
+            shot = true;
+            return std::string("shot ") + shots + "/circle-track.png";
+        }
         return std::string("wait 1");
     });
     return bot.hops();
@@ -194,7 +201,6 @@ TEST_P(CircleModes, ABotScoresAFewPointsThenLosesAndTheScoreIsTheRecord) {
     ASSERT_TRUE(startedOn(child, mode.scene));
     Driver driver{child, mode.scene};
     const int score = mode.play(driver, mode.wanted);
-    keepShot(child, std::string("bot-") + mode.scene + ".png");
     std::optional<JsonValue> result = settledResult(child, 2000);
     ASSERT_TRUE(result) << stderrText();
     quit(child);

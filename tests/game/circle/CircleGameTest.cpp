@@ -6,7 +6,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/events/Touch.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
+#include "game/circle/Audio.h"
 #include "game/circle/Circle.h"
 #include "game/circle/CircleLayer.h"
 #include "game/circle/CircleManager.h"
@@ -15,8 +17,10 @@
 #include "game/circle/GameLayer.h"
 #include "game/circle/GameScene.h"
 #include "game/circle/Hero.h"
+#include "game/circle/MusicSwitch.h"
 #include "game/circle/ObjectManager.h"
 #include "game/circle/SolidCircle.h"
+#include "game/circle/TipLayer.h"
 #include "game/data/GameData.h"
 #include "game/modes/ModeTestFixture.h"
 #include "game/results/CGameFinishedScene.h"
@@ -223,6 +227,48 @@ TEST_F(CircleGameTest, APurchaseNeedsTheStarsAndSurvivesARestart) {
     EXPECT_TRUE(data->isHeroTypeHadBuy(1));
     EXPECT_FALSE(data->isHeroTypeHadBuy(2));
     EXPECT_EQ(data->getSelHeroKind(), 1);
+}
+
+TEST_F(CircleGameTest, TheTutorialsTipsWaitForTapsAndTheRunnerAndNothingKills) {
+    GameData::getInstance()->setisInHelpLayer(true);
+    GameScene* scene = show(GameScene::create());
+    TipLayer* tips = scene->getGameLayer()->getTipLayer();
+    CircleLayer* layer = scene->getGameLayer()->getCircleLayer();
+    ASSERT_TRUE(tips);
+    EXPECT_EQ(tips->getTipStep(), 0);
+    frames(static_cast<int>(1.f / kFrame) + 1);
+    EXPECT_EQ(tips->getTipStep(), 1) << "the first tip comes after a second";
+    tap(240.f, 400.f);
+    EXPECT_EQ(tips->getTipStep(), 1) << "a tap while the tip slides in is ignored";
+    frames(static_cast<int>(TipLayer::kSlideSeconds / kFrame) + 1);
+    tap(240.f, 400.f);
+    EXPECT_EQ(tips->getTipStep(), 2);
+    frames(static_cast<int>(TipLayer::kSlideSeconds / kFrame) + 1);
+    tap(240.f, 400.f);
+    ASSERT_EQ(layer->getCircles().size(), 2u) << "the second circle shows";
+    layer->getHero()->setIsRunInCircle(true);
+    for (int i = 0; i < 400 && tips->getTipStep() == 2; ++i) frames(1);
+    EXPECT_EQ(tips->getTipStep(), 3) << "the runner reached the contact point";
+    layer->gameOver(CircleLayer::kEnemyReason);
+    EXPECT_FALSE(layer->getIsOver()) << "nothing ends the tutorial";
+    GameData::getInstance()->setisInHelpLayer(false);
+}
+
+TEST_F(CircleGameTest, TheMusicSwitchTurnsMusicAndSoundTogetherAndIsKept) {
+    tf::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/items.plist");
+    Audio::purgeInstance();
+    MusicSwitch* music = MusicSwitch::create();
+    ASSERT_TRUE(music);
+    ASSERT_TRUE(Audio::getInstance()->getMusicCanPlay());
+    music->music_callBack();
+    EXPECT_FALSE(Audio::getInstance()->getMusicCanPlay());
+    EXPECT_FALSE(Audio::getInstance()->getSoundCanPlay());
+    Audio::purgeInstance();
+    EXPECT_FALSE(Audio::getInstance()->getMusicCanPlay()) << "kept in the store";
+    EXPECT_FALSE(Audio::getInstance()->getSoundCanPlay());
+    music->music_callBack();
+    EXPECT_TRUE(Audio::getInstance()->getSoundCanPlay());
+    Audio::purgeInstance();
 }
 
 }  // namespace
