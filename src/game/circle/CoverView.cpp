@@ -1,5 +1,6 @@
 #include "game/circle/CoverView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +21,11 @@ constexpr float kMoveThreshold = 5.f;
 
 float middleY() {
     return tf::Director::getInstance()->getWinSize().height * 0.5f;
+}
+
+// Far cards shrink to nothing rather than turn over.
+float scaleFor(float scaleStep, float distance, float cardDistance) {
+    return std::max(0.f, 1.f - scaleStep * distance / cardDistance);
 }
 
 int zOrderFor(float distance) {
@@ -85,7 +91,7 @@ void CoverView::addCard(tf::Node* card, int z) {
 void CoverView::addCard(tf::Node* card, int z, int tag) {
     const float n = static_cast<float>(m_cardNum);
     card->setPosition(m_offsetPosition.x, m_offsetPosition.y + n * m_disDistance);
-    card->setScale(1.f - m_disScale * n);
+    card->setScale(scaleFor(m_disScale, n, 1.f));
     card->setTag(tag);
     m_cards.push_back(card);
     m_scrollLayer->addChild(card, z);
@@ -122,7 +128,7 @@ float CoverView::offsetFromMiddle(const tf::Node* card) const {
 void CoverView::rescale() {
     for (tf::Node* card : m_cards) {
         const float d = std::fabs(offsetFromMiddle(card));
-        card->setScale(1.f - m_disScale * d / m_disDistance);
+        card->setScale(scaleFor(m_disScale, d, m_disDistance));
         m_scrollLayer->reorderChild(card, zOrderFor(d));
     }
 }
@@ -164,7 +170,8 @@ void CoverView::settle() {
     for (tf::Node* card : m_cards) {
         const float d = std::fabs(offsetFromMiddle(card) - c);
         card->stopAllActions();
-        card->runAction(tf::ScaleTo::create(kSettleSeconds, 1.f - m_disScale * d / m_disDistance));
+        card->runAction(
+            tf::ScaleTo::create(kSettleSeconds, scaleFor(m_disScale, d, m_disDistance)));
         m_scrollLayer->reorderChild(card, zOrderFor(d));
     }
     m_scrollLayer->stopActionByTag(kSettleAction);

@@ -149,6 +149,10 @@ void Shoplayer::onBuy() {
     if (kind < 0) return;
     GameData* data = GameData::getInstance();
     if (data->getMaxStarNum() < data->getCoinByHeroType(kind)) {
+        zokUIMessageBox::setLeftButtonStateImageWithEvent(zokUIMessageBox::kNormal,
+                                                          "xuanze_ok.png");
+        zokUIMessageBox::setLeftButtonStateImageWithEvent(zokUIMessageBox::kPressed,
+                                                          "xuanze_ok.png");
         zokShowMessageBox(getLocalString("tip_title") + "\n" + getLocalString("coin_unenough"));
         return;
     }

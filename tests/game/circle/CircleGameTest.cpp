@@ -9,6 +9,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
 #include "game/circle/Audio.h"
+#include "game/circle/BuyScene.h"
 #include "game/circle/Circle.h"
 #include "game/circle/CircleLayer.h"
 #include "game/circle/CircleManager.h"
@@ -19,11 +20,14 @@
 #include "game/circle/Hero.h"
 #include "game/circle/MusicSwitch.h"
 #include "game/circle/ObjectManager.h"
+#include "game/circle/Shoplayer.h"
 #include "game/circle/SolidCircle.h"
 #include "game/circle/TipLayer.h"
 #include "game/data/GameData.h"
 #include "game/modes/ModeTestFixture.h"
 #include "game/results/CGameFinishedScene.h"
+#include "game/ui/MySprite.h"
+#include "game/ui/zokUIMessageBox.h"
 
 namespace {
 
@@ -211,6 +215,38 @@ TEST_F(CircleGameTest, TheCarouselSettlesOnTheMiddleCard) {
     frames(static_cast<int>(CoverView::kSettleSeconds / kFrame) + 2);
     EXPECT_EQ(settled, 1);
     EXPECT_EQ(view->getCurCardIndex(), 1);
+}
+
+TEST_F(CircleGameTest, TheShopBuysTheMiddleCardOrSaysTheStarsAreShort) {
+    auto messageShown = [] {
+        for (tf::Node* child : director()->getRunningScene()->getChildren())
+            if (dynamic_cast<zokUIMessageBox*>(child)) return true;
+        return false;
+    };
+    struct Case {
+        int card;
+        bool bought;
+        int starsLeft;
+    };
+    // Owned kind 0 first, then kinds 1 (500 stars) and 2 (800) on sale.
+    for (const Case& c : {Case{2, false, 500}, Case{1, true, 0}}) {
+        Shoplayer* layer = show(BuyScene::create())->getShoplayer();
+        ASSERT_EQ(layer->getCardKinds().size(), 10u);
+        EXPECT_TRUE(layer->getUsedMark()->isVisible()) << "the chosen kind starts in the middle";
+        layer->getCoverView()->startMiddleIndex(c.card);
+        layer->selCallBack(c.card);
+        ASSERT_TRUE(layer->getBuyButton()->isVisible());
+        layer->onBuy();
+        frames(1);
+        GameData* data = GameData::getInstance();
+        EXPECT_EQ(messageShown(), !c.bought) << c.card;
+        EXPECT_EQ(data->getMaxStarNum(), c.starsLeft);
+        EXPECT_EQ(data->isHeroTypeHadBuy(c.card), c.bought);
+        EXPECT_EQ(layer->getUsedMark()->isVisible(), c.bought);
+        EXPECT_EQ(layer->getCardKinds()[c.card], c.card) << "the card keeps its place";
+        director()->popScene();
+        frames(1);
+    }
 }
 
 TEST_F(CircleGameTest, APurchaseNeedsTheStarsAndSurvivesARestart) {
