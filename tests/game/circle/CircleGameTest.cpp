@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/Random.h"
+#include "engine/core/RefPtr.h"
 #include "engine/events/Touch.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
@@ -176,10 +177,11 @@ TEST_F(CircleGameTest, EachWayTheRunnerDiesEndsTheGameUnlessShielded) {
 }
 
 TEST_F(CircleGameTest, TheDiscGrowsOnlyOnTheCurrentCircleAndKills) {
-    CircleLayer* layer = startGame();
+    // Kept past the hand-over to the result screen, which may come at once.
+    const tf::RefPtr<CircleLayer> layer(startGame());
     EXPECT_FALSE(layer->getHeroCircle()->getSolidCircle()->getCanUpdateRadius())
         << "the first circle's disc never grows";
-    climb(layer, 1);
+    climb(layer.get(), 1);
     SolidCircle* disc = layer->getHeroCircle()->getSolidCircle();
     EXPECT_TRUE(disc->getCanUpdateRadius());
     layer->getHero()->stopAllActions();
