@@ -80,7 +80,11 @@ void GameLayer::gameOver() {
     if (m_isGameOver) return;
     m_isGameOver = true;
     CSingleton<CMusicManager>::getInstance()->doPlayError("");
-    const float count = static_cast<float>(GameData::getInstance()->getCurPassCirclr());
+    GameData* data = GameData::getInstance();
+    const int reached = data->getCurPassCirclr();
+    // The home screen, the pause menu and the first circle show the best count.
+    if (reached > data->getMaxPassCircle()) data->setMaxPassCircle(reached);
+    const float count = static_cast<float>(reached);
     ResultHandOff{GameScene::kMode, getLocalString(m_modeKey), "Orbits_" + m_modeKey, count}
         .replace(getScene());
 }

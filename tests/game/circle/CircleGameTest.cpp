@@ -187,6 +187,7 @@ TEST_F(CircleGameTest, TheDiscGrowsOnlyOnTheCurrentCircleAndKills) {
     layer->getHero()->stopAllActions();
     frames(static_cast<int>((layer->getHeroCircle()->getRadius() - 50.f) / 6.f / kFrame) + 4);
     EXPECT_TRUE(layer->getIsOver()) << "disc at " << disc->getRadius();
+    EXPECT_EQ(GameData::getInstance()->getMaxPassCircle(), 1) << "the best count is kept";
 }
 
 TEST_F(CircleGameTest, TheShieldLastsEightSeconds) {
