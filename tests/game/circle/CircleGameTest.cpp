@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -94,6 +95,11 @@ TEST_F(CircleGameTest, TheTrackTouchesWithoutOverlapAndRecyclesItsCircles) {
     int before = 0;
     for (int step = 0; step < 12; ++step) {
         climb(layer, 10);
+        const tf::Color3B& colour = layer->getCircleManager()->getCreateCircleColor();
+        const tf::Color3B& expected = CircleManager::paletteColor(std::min(step + 1, 9));
+        EXPECT_TRUE(colour.r == expected.r && colour.g == expected.g && colour.b == expected.b)
+            << "every ten circles the colour moves on, at " << (step + 1) * 10;
+        EXPECT_EQ(layer->getHeroCircle()->getColor().g, expected.g) << "and the track follows";
         const int counted = layer->getCircleManager()->getCreateNormalCircleNums();
         EXPECT_LE(counted, CircleManager::kRandomBeforeSpecial);
         if (counted < before) ++specials;
