@@ -32,6 +32,7 @@
 #include "game/circle/GameScene.h"
 #include "game/circle/Hero.h"
 #include "game/data/GameData.h"
+#include "game/host/FullAdsHandler.h"
 #include "game/menus/CMainMenu.h"
 #include "game/shell/CSingleton.h"
 #include "game/themed/CCeRuGameMode.h"
@@ -125,6 +126,8 @@ InProcessGame::DirectFrame InProcessGame::drawAgainDirectly(double frameCpuMs, d
 
 void InProcessGame::backToMenu() {
     director()->popToRootScene();
+    // A game left in the middle of its hand-over to the result screen must not pop the next one.
+    FullAdsHandler::getInstance()->cleanFullCallbacks();
     for (int frame = 0; frame < 3; ++frame) m_application.stepFrame();
 }
 
