@@ -216,8 +216,9 @@ InProcessGame::LateCircleRun InProcessGame::playLateCircleRun(int crossings, int
     m_application.stepFrame();
     CircleLayer* layer = game->getGameLayer()->getCircleLayer();
     Hero* hero = layer->getHero();
-    hero->setIsInGadMode(true, 1e6f);
     for (int i = 0; i < crossings; ++i) {
+        // A shield pickup on the way gives only its own eight seconds: shielded again each time.
+        hero->setIsInGadMode(true, 1e6f);
         Circle* from = layer->getHeroCircle();
         Circle* next = nullptr;
         for (Circle* c : from->getNextCircles()) {
