@@ -357,8 +357,6 @@ int main() {
             }
         }
         table.add(busiestModeRow(modes));
-        constexpr int kCrossings = 150;
-        table.add(lateCircleRow(game.playLateCircleRun(kCrossings, kModeFrames), kCrossings));
         table.add(classicOverDirectRow(race));
         addBusiestThemedRows(table, modes);
         table.add(startUp);
@@ -369,6 +367,8 @@ int main() {
             table.addFailed("Frames from a tap to the start of its note", 0.0,
                             "the classic 150 race did not finish");
         }
+        constexpr int kCrossings = 150;
+        table.add(lateCircleRow(game.playLateCircleRun(kCrossings, kModeFrames), kCrossings));
     }
 
     if (savedStderr >= 0) {
