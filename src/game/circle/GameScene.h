@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "game/circle/BasicScene.h"
 
 class GameLayer;
@@ -19,6 +17,5 @@ class GameScene : public BasicScene {
   private:
     GameScene() = default;
 
-    std::string m_modeKey;
     GameLayer* m_gameLayer = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/events/Touch.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "game/circle/Audio.h"
 #include "game/circle/BuyScene.h"
@@ -20,6 +21,7 @@
 #include "game/circle/GameLayer.h"
 #include "game/circle/GameScene.h"
 #include "game/circle/Hero.h"
+#include "game/circle/ItemLayer.h"
 #include "game/circle/MusicSwitch.h"
 #include "game/circle/ObjectManager.h"
 #include "game/circle/Shoplayer.h"
@@ -118,6 +120,32 @@ TEST_F(CircleGameTest, TheTrackTouchesWithoutOverlapAndRecyclesItsCircles) {
     EXPECT_GE(specials, 2) << "a special layout follows fifteen random circles";
     EXPECT_LT(ObjectManager::getInstance()->getCircleCount(), 80u)
         << "circles far below are reused";
+}
+
+TEST_F(CircleGameTest, TheHubOfTheRingLayoutIsReachedOnlyAfterFourPowerPickups) {
+    CircleLayer* layer = startGame();
+    Circle* from = layer->getHeroCircle();
+    const size_t before = layer->getCircles().size();
+    layer->getCircleManager()->createCirclesShape5(
+        from, from->getPosition() + tf::Vec2{0.f, from->getRadius() + CircleManager::kRadii[4]});
+    ASSERT_EQ(layer->getCircles().size(), before + 10);
+    std::vector<Circle*> shape(layer->getCircles().begin() + static_cast<long>(before),
+                               layer->getCircles().end());
+    EXPECT_NEAR(gap(from, shape[0]), 0.f, kRounding) << "the layout starts on top of its circle";
+    Circle* hub = shape[7];
+    int pickups = 0;
+    for (int i = 1; i <= 6; ++i) {
+        pickups += static_cast<int>(shape[i]->getPowerSprites().size());
+        if (!shape[i]->getPowerSprites().empty()) EXPECT_EQ(shape[i]->getToBigCircle(), hub);
+    }
+    EXPECT_GE(pickups, 4);
+    EXPECT_TRUE(layer->getItemLayer()->getPowerBar()->isVisible()) << "the count shows";
+    for (int step = 0; step < 4; ++step) {
+        for (Circle* c : hub->getPreCircles()) EXPECT_GT(gap(hub, c), kRounding) << step;
+        hub->toNextRadius(static_cast<float>(step + 1), CircleManager::kRadii[step + 1]);
+    }
+    for (const int n : {2, 4, 5, 7, 9})
+        EXPECT_NEAR(gap(hub, shape[static_cast<size_t>(n - 1)]), 0.f, kRounding) << n;
 }
 
 TEST_F(CircleGameTest, ATapCrossesOnlyInsideNearTheContactPoint) {
