@@ -5,15 +5,12 @@
 class BackgroundLayer;
 
 // Base of the circle game's layers: a transparent full-screen background layer and a centred
-// 320 by 480 resolution layer below everything, and hooks for the application going to the
-// background and coming back.
+// 320 by 480 resolution layer below everything.
 class BasicLayer : public tf::Layer {
   public:
     static BasicLayer* create();
     bool init() override;
 
-    virtual void onEnterBackground() {}
-    virtual void onEnterForeground() {}
     BackgroundLayer* getBackgroundLayer() const { return m_backgroundLayer; }
     void setBackgroundLayer(BackgroundLayer* layer) { m_backgroundLayer = layer; }
     BackgroundLayer* getResolutionLayer() const { return m_resolutionLayer; }
