@@ -224,14 +224,21 @@ TEST_F(CircleGameTest, TheDiscGrowsOnlyOnTheCurrentCircleAndKills) {
     EXPECT_EQ(GameData::getInstance()->getMaxPassCircle(), 1) << "the best count is kept";
 }
 
-TEST_F(CircleGameTest, TheShieldLastsEightSeconds) {
+TEST_F(CircleGameTest, TheShieldLastsEightSecondsAndWarnsWithThreeNotes) {
     CircleLayer* layer = startGame();
     Hero* hero = layer->getHero();
+    const unsigned notes = notesPlayed();
     hero->setIsInGadMode(true, Hero::kGadSeconds);
-    frames(static_cast<int>(7.9f / kFrame));
+    EXPECT_TRUE(hero->getShield()->isVisible());
+    frames(static_cast<int>(6.4f / kFrame));
+    EXPECT_EQ(notesPlayed(), notes) << "no warning before the last 1.5 s";
+    frames(static_cast<int>(1.5f / kFrame));
     EXPECT_TRUE(hero->getIsInGadMode());
-    frames(2);
+    EXPECT_EQ(notesPlayed(), notes + 2);
+    frames(4);
     EXPECT_FALSE(hero->getIsInGadMode());
+    EXPECT_EQ(notesPlayed(), notes + 3);
+    EXPECT_FALSE(hero->getShield()->isVisible());
 }
 
 TEST_F(CircleGameTest, TheCarouselSettlesOnTheMiddleCard) {
