@@ -111,8 +111,9 @@ TEST_F(CircleGameTest, TheTrackTouchesWithoutOverlapAndRecyclesItsCircles) {
             for (const Circle* next : c->getNextCircles())
                 EXPECT_GT(gap(c, next), -kRounding) << "linked circles overlap";
             for (const Circle* other : layer->getCircles()) {
-                if (other != c && !c->testHasConnect(other))
+                if (other != c && !c->testHasConnect(other)) {
                     EXPECT_GT(gap(c, other), 0.f) << "unlinked circles overlap";
+                }
             }
         }
     }
@@ -136,7 +137,9 @@ TEST_F(CircleGameTest, TheHubOfTheRingLayoutIsReachedOnlyAfterFourPowerPickups) 
     int pickups = 0;
     for (int i = 1; i <= 6; ++i) {
         pickups += static_cast<int>(shape[i]->getPowerSprites().size());
-        if (!shape[i]->getPowerSprites().empty()) EXPECT_EQ(shape[i]->getToBigCircle(), hub);
+        if (!shape[i]->getPowerSprites().empty()) {
+            EXPECT_EQ(shape[i]->getToBigCircle(), hub);
+        }
     }
     EXPECT_GE(pickups, 4);
     EXPECT_TRUE(layer->getItemLayer()->getPowerBar()->isVisible()) << "the count shows";
@@ -168,7 +171,9 @@ TEST_F(CircleGameTest, ATapCrossesOnlyInsideNearTheContactPoint) {
         placeHero(layer, contactRadian(layer) - c.alongRim / first->getRadius());
         layer->jumpHero();
         EXPECT_EQ(layer->getHeroCircle() != first, c.crosses) << c.what;
-        if (!c.crosses) EXPECT_NE(layer->getHero()->getIsRunInCircle(), c.inside) << c.what;
+        if (!c.crosses) {
+            EXPECT_NE(layer->getHero()->getIsRunInCircle(), c.inside) << c.what;
+        }
         EXPECT_EQ(layer->getTapTip(), nullptr) << "the first tap removes the hint";
         director()->popScene();
         frames(1);
