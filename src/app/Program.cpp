@@ -16,6 +16,7 @@
 #include "app/ScriptReader.h"
 #include "app/ScriptRunner.h"
 #include "app/host/DesktopHost.h"
+#include "app/songs/SongImporter.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -155,6 +156,7 @@ int Program::run(Application& application) {
     files->setWritablePath(withSlash(dataDir));
     std::string assets = m_options.assets.empty() ? resourcesBesideProgram() : m_options.assets;
     if (!fs::is_directory(assets)) log("no resource folder at %s", assets.c_str());
+    if (!m_options.importSong.empty()) return importSong(withSlash(dataDir), withSlash(assets));
     // The root the game's relative folders (language, config …) are found under.
     files->setDefaultResourceRootPath(withSlash(fs::absolute(assets).lexically_normal().string()));
     // The host side is in place before the game's launch first calls it.
@@ -193,6 +195,23 @@ int Program::run(Application& application) {
     application.destroyView();
     SDL_Quit();
     return status;
+}
+
+int Program::importSong(const std::string& dataDir, const std::string& assets) const {
+    SongImporter importer(dataDir, assets);
+    SongImporter::Result result;
+    std::string error;
+    const SongImporter::Status status =
+        importer.import({m_options.importSong, m_options.songName, m_options.songTrack}, result,
+                        error);
+    if (status != SongImporter::Status::Imported) {
+        std::fprintf(stderr, "tilefall: cannot import %s: %s\n", m_options.importSong.c_str(),
+                     error.c_str());
+        return status == SongImporter::Status::BadInput ? 2 : 1;
+    }
+    std::printf("imported \"%s\": %d steps, %d new notes\n", result.name.c_str(), result.steps,
+                result.notesRendered);
+    return 0;
 }
 
 int Program::runLaunched(Application& application) {

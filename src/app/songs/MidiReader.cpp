@@ -1,0 +1,217 @@
+#include "app/songs/MidiReader.h"
+
+#include <smf.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace tf::app {
+
+namespace {
+
+// libsmf reports through glib's log under its own domain. While a file is read its messages
+// are kept (the last one explains a refusal) instead of going to the terminal.
+class SmfMessages {
+  public:
+    SmfMessages()
+        : m_handler(g_log_set_handler(
+              "libsmf", GLogLevelFlags(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+              &SmfMessages::keep, this)) {}
+    ~SmfMessages() { g_log_remove_handler("libsmf", m_handler); }
+    SmfMessages(const SmfMessages&) = delete;
+    SmfMessages& operator=(const SmfMessages&) = delete;
+
+    const std::string& last() const { return m_last; }
+
+  private:
+    static void keep(const gchar*, GLogLevelFlags, const gchar* message, gpointer self) {
+        static_cast<SmfMessages*>(self)->m_last = message ? message : "";
+    }
+
+    guint m_handler;
+    std::string m_last;
+};
+
+struct SmfDeleter {
+    void operator()(smf_t* smf) const { smf_delete(smf); }
+};
+
+// The text of a name event without control characters, trimmed.
+std::string cleanTitle(const char* text) {
+    std::string title;
+    for (const char* c = text; c && *c; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        title += byte < 0x20 || byte == 0x7f ? ' ' : *c;
+    }
+    const size_t first = title.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return title.substr(first, title.find_last_not_of(' ') - first + 1);
+}
+
+// Reads a variable-length quantity (at most four bytes) at `at`; false past `end`.
+bool varLength(const std::vector<uint8_t>& bytes, size_t& at, size_t end, uint32_t& value) {
+    value = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (at >= end) return false;
+        const uint8_t byte = bytes[at++];
+        value = value << 7 | (byte & 0x7f);
+        if (!(byte & 0x80)) return true;
+    }
+    return false;
+}
+
+// Every event of one track lies inside its chunk and the track ends with its end-of-track
+// event. libsmf stops the whole program on a track that runs out before its end, so the
+// tracks are walked here first.
+bool checkTrack(const std::vector<uint8_t>& bytes, size_t at, size_t end) {
+    int running = -1;
+    while (at < end) {
+        uint32_t delta = 0;
+        if (!varLength(bytes, at, end, delta) || at >= end) return false;
+        int status = bytes[at];
+        if (status & 0x80) {
+            ++at;
+        } else if (running < 0) {
+            return false;
+        } else {
+            status = running;
+        }
+        if (status == 0xff || status == 0xf0 || status == 0xf7) {
+            if (status == 0xff && at++ >= end) return false;
+            const bool endOfTrack = status == 0xff && bytes[at - 1] == 0x2f;
+            uint32_t length = 0;
+            if (!varLength(bytes, at, end, length) || length > end - at) return false;
+            at += length;
+            if (endOfTrack) return true;
+            continue;
+        }
+        if (status > 0xf0) return false;
+        running = status;
+        const size_t data = (status & 0xf0) == 0xc0 || (status & 0xf0) == 0xd0 ? 1 : 2;
+        if (data > end - at) return false;
+        for (size_t i = 0; i < data; ++i)
+            if (bytes[at++] & 0x80) return false;
+    }
+    return false;
+}
+
+// The header a standard MIDI file starts with and the chunks after it, checked here so that a
+// file of another kind gets a plain answer and libsmf only ever sees whole tracks. Format 2
+// (independent patterns, no common time) is refused.
+bool checkStructure(const std::vector<uint8_t>& bytes, std::string& error) {
+    auto be32 = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+               uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    if (bytes.size() < 14 || !std::equal(bytes.begin(), bytes.begin() + 4, "MThd") ||
+        be32(4) != 6) {
+        error = "not a standard MIDI file";
+        return false;
+    }
+    const int format = bytes[8] << 8 | bytes[9];
+    if (format > 1) {
+        error = "MIDI format " + std::to_string(format) + " is not supported (only 0 and 1)";
+        return false;
+    }
+    const int expected = bytes[10] << 8 | bytes[11];
+    const int division = bytes[12] << 8 | bytes[13];
+    if (division == 0) {
+        error = "damaged MIDI file (no time division)";
+        return false;
+    }
+    int tracks = 0;
+    for (size_t at = 14; at + 8 <= bytes.size();) {
+        const uint32_t length = be32(at + 4);
+        if (length > bytes.size() - at - 8) break;
+        if (std::equal(bytes.begin() + long(at), bytes.begin() + long(at) + 4, "MTrk")) {
+            if (!checkTrack(bytes, at + 8, at + 8 + length)) {
+                error = "damaged or truncated MIDI file (track " + std::to_string(tracks + 1) +
+                        " is cut short)";
+                return false;
+            }
+            ++tracks;
+        }
+        at += 8 + length;
+    }
+    if (tracks == 0 || tracks < expected) {
+        error = "damaged or truncated MIDI file (" + std::to_string(tracks) + " of " +
+                std::to_string(expected) + " tracks are whole)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MidiReader::read(const std::vector<uint8_t>& bytes, MidiScore& score, std::string& error) {
+    if (bytes.size() > kMaxFileBytes) {
+        error = "the file is larger than a song can be (" +
+                std::to_string(kMaxFileBytes >> 20) + " MB)";
+        return false;
+    }
+    if (!checkStructure(bytes, error)) return false;
+
+    SmfMessages messages;
+    std::unique_ptr<smf_t, SmfDeleter> smf(
+        smf_load_from_memory(bytes.data(), static_cast<int>(bytes.size())));
+    if (!smf) {
+        error = "damaged or truncated MIDI file";
+        if (!messages.last().empty()) error += " (" + messages.last() + ")";
+        return false;
+    }
+
+    MidiScore read;
+    read.tracks = smf->number_of_tracks;
+    // Notes sounding now, by track, channel and key; a key struck again before its note-off
+    // ends the earlier note there.
+    std::map<std::tuple<int, int, int>, size_t> sounding;
+    auto finish = [&](const std::tuple<int, int, int>& where, double time) {
+        const auto open = sounding.find(where);
+        if (open == sounding.end()) return;
+        read.notes[open->second].end = std::max(time, read.notes[open->second].start);
+        sounding.erase(open);
+    };
+    double last = 0;
+    while (smf_event_t* event = smf_get_next_event(smf.get())) {
+        last = std::max(last, event->time_seconds);
+        const unsigned char* message = event->midi_buffer;
+        const int length = event->midi_buffer_length;
+        if (!message || length < 1) continue;
+        if (smf_event_is_metadata(event)) {
+            // A sequence or track name (meta type 3) in the first track is the song's title.
+            if (read.title.empty() && event->track_number == 1 && length >= 2 &&
+                message[1] == 0x03) {
+                char* text = smf_event_extract_text(event);
+                read.title = cleanTitle(text);
+                free(text);
+            }
+            continue;
+        }
+        const int status = message[0] & 0xf0;
+        if ((status != 0x80 && status != 0x90) || length < 3) continue;
+        const int channel = message[0] & 0x0f;
+        const int key = message[1] & 0x7f;
+        const int velocity = message[2] & 0x7f;
+        const auto where = std::make_tuple(event->track_number, channel, key);
+        finish(where, event->time_seconds);
+        if (status == 0x90 && velocity > 0) {
+            if (read.notes.size() >= kMaxNotes) {
+                error = "the file has more notes than a song can hold";
+                return false;
+            }
+            sounding[where] = read.notes.size();
+            read.notes.push_back(ScoreNote{event->track_number, channel, key, velocity,
+                                           event->time_seconds, event->time_seconds});
+        }
+    }
+    // A note never released rings to the end of the song.
+    while (!sounding.empty()) finish(sounding.begin()->first, last);
+    std::stable_sort(read.notes.begin(), read.notes.end(),
+                     [](const ScoreNote& a, const ScoreNote& b) { return a.start < b.start; });
+    score = std::move(read);
+    return true;
+}
+
+}  // namespace tf::app
