@@ -175,8 +175,9 @@ std::string Options::usage() {
            "    --name TITLE    its title (default: the file's own, or its file name)\n"
            "    --track N       the track of its melody (default: the one with most notes)\n"
            "  --help            show this help\n"
-           "script commands: wait N, tap X Y, down X Y, move X Y, up X Y, key back|menu,\n"
-           "  shot FILE, dump [FILE], quit (points: 480 wide, origin bottom-left)\n";
+           "script commands: wait N, tap X Y, down X Y, move X Y, up X Y,\n"
+           "  key back|menu|enter|erase, type TEXT, drop FILE, shot FILE, dump [FILE], quit\n"
+           "  (points: 480 wide, origin bottom-left)\n";
 }
 
 std::string Options::defaultDataDir() {

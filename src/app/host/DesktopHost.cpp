@@ -5,14 +5,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 #include "app/host/DesktopAdPanel.h"
 #include "app/host/SystemOpener.h"
+#include "app/songs/SongImporter.h"
+#include "app/songs/SongLibrary.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "game/host/CAndroidIosDelegate.h"
 #include "game/host/CJavaHelper.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/host/HostRegistry.h"
@@ -164,6 +169,36 @@ void DesktopHost::install(const std::string& dataDir, bool simulateAds) {
     add("copyToPhoto", "(Ljava/lang/String;Ljava/lang/String;)Z",
         [dir](const HostArgs& args) -> HostValue {
             return copyToPhotos(dir, text(args, 0), text(args, 1));
+        });
+
+    // A player's own songs go to the song folder beside the store; the notes they add are
+    // rendered with the recipe of the shipped ones, found in the resource folder.
+    auto importError = std::make_shared<std::string>();
+    add(CAndroidIosDelegate::kImportSong, CAndroidIosDelegate::kStringToBool,
+        [dataDir, importError](const HostArgs& args) -> HostValue {
+            SongImporter importer(dataDir, FileUtils::getInstance()->getDefaultResourceRootPath());
+            SongImporter::Result result;
+            importError->clear();
+            if (importer.import({text(args, 0), "", 0}, result, *importError) !=
+                SongImporter::Status::Imported) {
+                log("host: cannot import %s: %s", text(args, 0).c_str(), importError->c_str());
+                return false;
+            }
+            log("host: imported \"%s\" from %s", result.name.c_str(), text(args, 0).c_str());
+            return true;
+        });
+    add(CAndroidIosDelegate::kImportError, CAndroidIosDelegate::kNoneToString,
+        [importError](const HostArgs&) -> HostValue { return *importError; });
+    add(CAndroidIosDelegate::kRemoveSong, CAndroidIosDelegate::kStringToBool,
+        [dataDir](const HostArgs& args) -> HostValue {
+            SongLibrary library(dataDir);
+            std::string error;
+            if (!library.remove(text(args, 0), error)) {
+                log("host: cannot remove the song %s: %s", text(args, 0).c_str(), error.c_str());
+                return false;
+            }
+            library.sweep();
+            return true;
         });
 
     registry->add(CJavaHelper::kSoundNotePlayer, "playSound", "(Ljava/lang/String;)V",

@@ -19,7 +19,7 @@ int onPiano(int key) {
 
 struct Onset {
     double start;
-    double end;  // when its highest note ends
+    double end;             // when its highest note ends
     std::vector<int> keys;  // low to high, highest kept
 };
 
@@ -49,17 +49,15 @@ bool chooseTrack(const MidiScore& score, int track, std::vector<ScoreNote>& note
             if (track == 0 || count > counts[track]) track = number;
     }
     for (const ScoreNote& note : score.notes)
-        if (note.track == track && note.channel != MelodySteps::kDrumChannel)
-            notes.push_back(note);
+        if (note.track == track && note.channel != MelodySteps::kDrumChannel) notes.push_back(note);
     return true;
 }
 
 // The melody's onsets: notes struck together grouped, accompaniment under a ringing higher
 // melody note left out.
 std::vector<Onset> melodyOnsets(std::vector<ScoreNote> notes) {
-    std::stable_sort(notes.begin(), notes.end(), [](const ScoreNote& a, const ScoreNote& b) {
-        return a.start < b.start;
-    });
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const ScoreNote& a, const ScoreNote& b) { return a.start < b.start; });
     std::vector<Onset> onsets;
     double ringsUntil = -1;
     int ringingKey = -1;
@@ -68,9 +66,9 @@ std::vector<Onset> melodyOnsets(std::vector<ScoreNote> notes) {
         while (past < notes.size() &&
                notes[past].start - notes[first].start <= MelodySteps::kChordWindow)
             ++past;
-        const auto top = std::max_element(
-            notes.begin() + long(first), notes.begin() + long(past),
-            [](const ScoreNote& a, const ScoreNote& b) { return a.key < b.key; });
+        const auto top =
+            std::max_element(notes.begin() + long(first), notes.begin() + long(past),
+                             [](const ScoreNote& a, const ScoreNote& b) { return a.key < b.key; });
         const double start = notes[first].start;
         const bool underMelody =
             start < ringsUntil - MelodySteps::kChordWindow && top->key < ringingKey;
@@ -120,12 +118,11 @@ bool MelodySteps::make(const MidiScore& score, int track, std::vector<SongStep>&
             ok = ok && newStep();
         }
         if (!ok) {
-            error = "the melody is longer than a song can be (" + std::to_string(kMaxStep) +
-                    " steps)";
+            error =
+                "the melody is longer than a song can be (" + std::to_string(kMaxStep) + " steps)";
             return false;
         }
-        made.push_back({std::to_string(step) + (sub ? "_" + std::to_string(sub) : ""),
-                        onset.keys});
+        made.push_back({std::to_string(step) + (sub ? "_" + std::to_string(sub) : ""), onset.keys});
         silentFrom = std::max(silentFrom, onset.end);
         previous = &onset;
     }

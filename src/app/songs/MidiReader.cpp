@@ -121,6 +121,10 @@ bool checkStructure(const std::vector<uint8_t>& bytes, std::string& error) {
         error = "damaged MIDI file (no time division)";
         return false;
     }
+    if (division & 0x8000) {
+        error = "MIDI files timed in SMPTE frames are not supported";
+        return false;
+    }
     int tracks = 0;
     for (size_t at = 14; at + 8 <= bytes.size();) {
         const uint32_t length = be32(at + 4);
@@ -147,8 +151,8 @@ bool checkStructure(const std::vector<uint8_t>& bytes, std::string& error) {
 
 bool MidiReader::read(const std::vector<uint8_t>& bytes, MidiScore& score, std::string& error) {
     if (bytes.size() > kMaxFileBytes) {
-        error = "the file is larger than a song can be (" +
-                std::to_string(kMaxFileBytes >> 20) + " MB)";
+        error = "the file is larger than a song can be (" + std::to_string(kMaxFileBytes >> 20) +
+                " MB)";
         return false;
     }
     if (!checkStructure(bytes, error)) return false;

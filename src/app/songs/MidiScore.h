@@ -7,7 +7,7 @@ namespace tf::app {
 
 // One note of a standard MIDI file, its times in seconds from the start (tempo changes applied).
 struct ScoreNote {
-    int track = 1;  // numbered from 1, as the file orders them
+    int track = 1;    // numbered from 1, as the file orders them
     int channel = 0;  // 0 to 15; 9 is the drum channel
     int key = 60;
     int velocity = 100;

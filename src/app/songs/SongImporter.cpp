@@ -21,10 +21,11 @@ namespace fs = std::filesystem;
 // Bytes of a well-formed UTF-8 sequence starting at `at`, or 0.
 size_t utf8Length(const std::string& text, size_t at) {
     const auto byte = static_cast<unsigned char>(text[at]);
-    size_t length = byte < 0x80 ? 1 : byte >= 0xc2 && byte < 0xe0 ? 2
-                                  : byte >= 0xe0 && byte < 0xf0   ? 3
-                                  : byte >= 0xf0 && byte < 0xf5   ? 4
-                                                                  : 0;
+    size_t length = byte < 0x80                   ? 1
+                    : byte >= 0xc2 && byte < 0xe0 ? 2
+                    : byte >= 0xe0 && byte < 0xf0 ? 3
+                    : byte >= 0xf0 && byte < 0xf5 ? 4
+                                                  : 0;
     if (length == 0 || at + length > text.size()) return 0;
     for (size_t i = 1; i < length; ++i)
         if ((static_cast<unsigned char>(text[at + i]) & 0xc0) != 0x80) return 0;

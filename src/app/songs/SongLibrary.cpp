@@ -28,9 +28,10 @@ std::set<std::string> notesOf(const std::string& path) {
     std::set<std::string> notes;
     tinyxml2::XMLDocument document;
     if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) return notes;
-    const tinyxml2::XMLElement* dict = document.FirstChildElement("plist")
-                                           ? document.FirstChildElement("plist")->FirstChildElement("dict")
-                                           : nullptr;
+    const tinyxml2::XMLElement* dict =
+        document.FirstChildElement("plist")
+            ? document.FirstChildElement("plist")->FirstChildElement("dict")
+            : nullptr;
     for (const tinyxml2::XMLElement* value = dict ? dict->FirstChildElement("string") : nullptr;
          value; value = value->NextSiblingElement("string")) {
         if (value->GetText()) notes.insert(noteFileOf(value->GetText()));
@@ -56,8 +57,7 @@ bool SongLibrary::entries(std::vector<Entry>& entries, std::string& error) const
     const tinyxml2::XMLElement* music = nullptr;
     if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS ||
         !(music = document.FirstChildElement("music"))) {
-        error = "the list of your songs " + path +
-                " is damaged; move it away to start a new one";
+        error = "the list of your songs " + path + " is damaged; move it away to start a new one";
         return false;
     }
     for (const tinyxml2::XMLElement* item = music->FirstChildElement("item"); item;
@@ -120,8 +120,7 @@ bool SongLibrary::writeList(const std::vector<Entry>& entries, std::string& erro
     return writeFile(m_folder + CMusicManager::kImportedList, list.CStr(), error);
 }
 
-bool SongLibrary::add(const Entry& entry, const std::vector<SongStep>& steps,
-                      std::string& error) {
+bool SongLibrary::add(const Entry& entry, const std::vector<SongStep>& steps, std::string& error) {
     assetgen::PlistWriter dictionary;
     dictionary.openDict();
     for (const SongStep& step : steps) {

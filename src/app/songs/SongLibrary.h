@@ -31,8 +31,7 @@ class SongLibrary {
     bool entries(std::vector<Entry>& entries, std::string& error) const;
     bool hasNote(const std::string& file) const;
     // `file` is "music/NAME.mp3".
-    bool writeNote(const std::string& file, const std::vector<uint8_t>& bytes,
-                   std::string& error);
+    bool writeNote(const std::string& file, const std::vector<uint8_t>& bytes, std::string& error);
     // Adds the song, or replaces the one with that id where it stands in the list.
     bool add(const Entry& entry, const std::vector<SongStep>& steps, std::string& error);
     // False when no such song is listed or the list cannot be written.

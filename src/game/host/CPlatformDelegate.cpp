@@ -81,6 +81,16 @@ bool CPlatformDelegate::doCopyPictureToPhoto(const std::string& path, const std:
     return host()->copyToPhoto(path, name);
 }
 
+std::string CPlatformDelegate::importSong(const std::string& path) {
+    if (host()->importSong(path)) return {};
+    const std::string error = host()->getImportError();
+    return error.empty() ? "songs cannot be imported here" : error;
+}
+
+bool CPlatformDelegate::removeSong(const std::string& id) {
+    return host()->removeSong(id);
+}
+
 void CPlatformDelegate::setFullAdClosedCallback(std::function<void()> callback) {
     instance()->m_fullAdClosedCallback = std::move(callback);
 }

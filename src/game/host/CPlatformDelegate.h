@@ -29,6 +29,11 @@ class CPlatformDelegate {
     // the caller's and is not passed on.
     static bool doCopyPictureToPhoto(const std::string& path, const std::string& name, bool flag);
 
+    // Imports a song file of the player's (a MIDI file) into the song list: empty when it
+    // worked, else what went wrong in words for the player.
+    static std::string importSong(const std::string& path);
+    // True when the player's song is gone from the song list.
+    static bool removeSong(const std::string& id);
     // Run once on the main thread, 0.25 s after the host reports a full-screen ad closed.
     static void setFullAdClosedCallback(std::function<void()> callback);
     // Run on the main thread each time a banner was shown, after the "BannerShow" posts.

@@ -133,8 +133,7 @@ TEST(MelodySteps, ChordsFastRunsAndRestsTakeTheSongFormatsShapes) {
          },
          "1=C4C5 2=D4"},
         {"keys beyond the piano move by octaves onto it",
-         [](MidiWriter::Track& t) { t.note(0, 120, 400).note(kQuarter, 12, 400); },
-         "1=C8 2=C1"},
+         [](MidiWriter::Track& t) { t.note(0, 120, 400).note(kQuarter, 12, 400); }, "1=C8 2=C1"},
         {"a chord keeps its four highest notes",
          [](MidiWriter::Track& t) {
              for (int key : {48, 52, 55, 60, 64, 67}) t.note(0, key, 400);
@@ -180,7 +179,7 @@ TEST(MelodySteps, ASongHoldsAtMost999Steps) {
         for (int i = 0; i < notes; ++i) track.note(kQuarter * i, C4 + i % 12, 400);
         const std::string steps = stepsOf(file.bytes());
         if (notes == 999) {
-            EXPECT_NE(steps.find("999=") , std::string::npos);
+            EXPECT_NE(steps.find("999="), std::string::npos);
         } else {
             EXPECT_EQ(steps, "error: the melody is longer than a song can be (999 steps)");
         }
@@ -203,7 +202,8 @@ TEST(MidiReader, RefusesWhatIsNotAWholeStandardMidiFile) {
         {"a track without its end",
          bytes.substr(0, 14) + "MTrk" + MidiWriter::be32(4) + std::string("\x00\x90\x3c\x64")},
         {"a data byte with no status before it",
-         bytes.substr(0, 14) + "MTrk" + MidiWriter::be32(7) + std::string("\x00\x3c\x64\x00\xff\x2f\x00", 7)},
+         bytes.substr(0, 14) + "MTrk" + MidiWriter::be32(7) +
+             std::string("\x00\x3c\x64\x00\xff\x2f\x00", 7)},
         {"a track longer than the file", longTrack},
         {"format 2", formatTwo},
     };

@@ -22,7 +22,7 @@ namespace assetgen {
 namespace {
 
 // Part of every cached recipe: raise it when rendering or encoding changes what a recipe gives.
-constexpr const char* kRenderVersion = "1";
+constexpr const char* kRenderVersion = "2";
 
 bool fail(const std::string& message) {
     std::fprintf(stderr, "assetgen: %s\n", message.c_str());
