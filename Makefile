@@ -41,6 +41,7 @@ fuzz: build-fuzz
 		name=$${target##*/fuzz_}; \
 		echo "$$target: $(FUZZ_SECONDS) s, starting from tests/corpus/$$name"; \
 		mkdir -p build/fuzz/corpus/$$name; \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 		"$$target" -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus/$$name tests/corpus/$$name \
 			|| exit 1; \
 	done

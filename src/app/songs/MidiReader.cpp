@@ -139,9 +139,9 @@ bool checkStructure(const std::vector<uint8_t>& bytes, std::string& error) {
         }
         at += 8 + length;
     }
-    if (tracks == 0 || tracks < expected) {
-        error = "damaged or truncated MIDI file (" + std::to_string(tracks) + " of " +
-                std::to_string(expected) + " tracks are whole)";
+    if (tracks == 0 || tracks != expected || (format == 0 && tracks != 1)) {
+        error = "damaged or truncated MIDI file (" + std::to_string(tracks) +
+                " whole tracks where its header says " + std::to_string(expected) + ")";
         return false;
     }
     return true;

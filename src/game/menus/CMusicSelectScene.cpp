@@ -211,11 +211,12 @@ void CMusicSelectScene::_cellProcess(tf::Node* node) {
         sprite->setPosition(perVec2(0.5f, 0.5f, cell));
         cell->addChild(sprite, 0, kRowPictureTag);
         const tf::Size size = sprite->getContentSize();
+        // Where the shipped rows have their titles: centred at 57 % of the row, beside the dot.
         tf::Label* title =
-            tf::Label::createWithTTF("", kFont, 20.f, tf::Size(size.width * 0.7f, kRowHeight),
-                                     tf::TextHAlignment::LEFT, tf::TextVAlignment::CENTER);
+            tf::Label::createWithTTF("", kFont, 22.f, tf::Size(size.width * 0.72f, kRowHeight),
+                                     tf::TextHAlignment::CENTER, tf::TextVAlignment::CENTER);
         title->setTextColor(kInk);
-        title->setPosition(sprite->getPosition() + tf::Vec2(size.width * 0.02f, 0.f));
+        title->setPosition(sprite->getPosition() + tf::Vec2(size.width * 0.07f, 0.f));
         cell->addChild(title, 1, kTitleTag);
         zokUIButton* remove = zokUIButton::create("sz_bt_3.png");
         remove->setZoomOnTouchDown(false);
@@ -359,6 +360,8 @@ void CMusicSelectScene::_reloadSongs() {
     if (m_highlight->getParent()) m_highlight->removeFromParentAndCleanup(false);
     m_list->setCellCount(static_cast<int>(m_musicIds.size()) + 1);
     m_list->reloadData();
+    // The player's songs are the last rows: the list shows its end, where the change is.
+    m_list->getTableView()->setContentOffset(tf::Vec2::ZERO);
 }
 
 void CMusicSelectScene::_onReturn() {

@@ -68,7 +68,8 @@ class CMusicSelectScene : public CSceneEx {
     // Imports on the next frame, so the line can say that it is at work first.
     void _importSoon(const std::string& path);
     void _importNow(const std::string& path);
-    // The song list changed: rows, selection and highlight follow the music manager.
+    // The song list changed: rows, selection and highlight follow the music manager, and the
+    // list shows its end.
     void _reloadSongs();
 
     std::vector<std::string> m_musicIds;
