@@ -34,6 +34,11 @@ class MidiWriter {
         Track& note(uint32_t tick, int key, uint32_t length, int channel = 0) {
             return on(tick, channel, key).off(tick + length, channel, key);
         }
+        // Any event as its bytes (status first): system exclusive messages, other meta events.
+        Track& raw(uint32_t tick, const std::string& bytes) {
+            m_events.push_back({tick, bytes});
+            return *this;
+        }
         Track& runningStatus(bool use = true) {
             m_running = use;
             return *this;
@@ -72,7 +77,8 @@ class MidiWriter {
             return *this;
         }
         Track& meta(uint32_t tick, int type, const std::string& data) {
-            m_events.push_back({tick, std::string{'\xff', char(type)} + varLength(uint32_t(data.size())) + data});
+            m_events.push_back(
+                {tick, std::string{'\xff', char(type)} + varLength(uint32_t(data.size())) + data});
             return *this;
         }
         bool m_running = false;
@@ -89,8 +95,8 @@ class MidiWriter {
     }
 
     std::string bytes() const {
-        std::string file = "MThd" + be32(6) + be16(m_format) + be16(int(m_tracks.size())) +
-                           be16(m_division);
+        std::string file =
+            "MThd" + be32(6) + be16(m_format) + be16(int(m_tracks.size())) + be16(m_division);
         for (const auto& track : m_tracks) file += track->chunk();
         return file;
     }

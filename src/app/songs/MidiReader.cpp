@@ -62,14 +62,48 @@ bool varLength(const std::vector<uint8_t>& bytes, size_t& at, size_t end, uint32
     return false;
 }
 
-// Every event of one track lies inside its chunk and the track ends with its end-of-track
-// event. libsmf stops the whole program on a track that runs out before its end, so the
-// tracks are walked here first.
-bool checkTrack(const std::vector<uint8_t>& bytes, size_t at, size_t end) {
+void putVarLength(std::vector<uint8_t>& out, uint32_t value) {
+    uint8_t bytes[4];
+    int count = 0;
+    do {
+        bytes[count++] = value & 0x7f;
+        value >>= 7;
+    } while (value && count < 4);
+    while (count > 1) out.push_back(bytes[--count] | 0x80);
+    out.push_back(bytes[0]);
+}
+
+void putBe32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
+}
+
+// Ticks a track may span: far more than any song, and clear of libsmf's int arithmetic.
+constexpr uint64_t kMaxTrackTicks = 1u << 30;
+
+// One track walked event by event and written again in the plain form libsmf reads safely:
+// every channel message with its status byte, tempo changes and names, one end of track. The
+// rest (system exclusive messages, other meta events) plays no part in a song and is left out,
+// its time added to the next event kept. libsmf stops the whole program on some inputs (a track
+// that runs out before its end, a system exclusive escape first in a track), so it never sees
+// the file as it came. False when an event does not lie whole inside the track or the track
+// lacks its end.
+bool plainTrack(const std::vector<uint8_t>& bytes, size_t at, size_t end,
+                std::vector<uint8_t>& track) {
     int running = -1;
+    uint64_t pending = 0;  // ticks since the last event kept
+    uint64_t ticks = 0;
+    auto keep = [&](std::initializer_list<uint8_t> head, const uint8_t* data, size_t size) {
+        putVarLength(track, uint32_t(pending));
+        pending = 0;
+        track.insert(track.end(), head);
+        track.insert(track.end(), data, data + size);
+    };
     while (at < end) {
         uint32_t delta = 0;
         if (!varLength(bytes, at, end, delta) || at >= end) return false;
+        pending += delta;
+        ticks += delta;
+        if (ticks > kMaxTrackTicks) return false;
         int status = bytes[at];
         if (status & 0x80) {
             ++at;
@@ -79,12 +113,18 @@ bool checkTrack(const std::vector<uint8_t>& bytes, size_t at, size_t end) {
             status = running;
         }
         if (status == 0xff || status == 0xf0 || status == 0xf7) {
-            if (status == 0xff && at++ >= end) return false;
-            const bool endOfTrack = status == 0xff && bytes[at - 1] == 0x2f;
+            const int type = status == 0xff && at < end ? bytes[at++] : -1;
+            if (status == 0xff && type < 0) return false;
             uint32_t length = 0;
             if (!varLength(bytes, at, end, length) || length > end - at) return false;
+            const uint8_t* data = bytes.data() + at;
             at += length;
-            if (endOfTrack) return true;
+            if (type == 0x2f) {
+                keep({0xff, 0x2f, 0x00}, nullptr, 0);
+                return true;
+            }
+            if ((type == 0x51 && length == 3) || (type == 0x03 && length < 128))
+                keep({0xff, uint8_t(type), uint8_t(length)}, data, length);
             continue;
         }
         if (status > 0xf0) return false;
@@ -92,15 +132,18 @@ bool checkTrack(const std::vector<uint8_t>& bytes, size_t at, size_t end) {
         const size_t data = (status & 0xf0) == 0xc0 || (status & 0xf0) == 0xd0 ? 1 : 2;
         if (data > end - at) return false;
         for (size_t i = 0; i < data; ++i)
-            if (bytes[at++] & 0x80) return false;
+            if (bytes[at + i] & 0x80) return false;
+        keep({uint8_t(status)}, bytes.data() + at, data);
+        at += data;
     }
     return false;
 }
 
-// The header a standard MIDI file starts with and the chunks after it, checked here so that a
-// file of another kind gets a plain answer and libsmf only ever sees whole tracks. Format 2
-// (independent patterns, no common time) is refused.
-bool checkStructure(const std::vector<uint8_t>& bytes, std::string& error) {
+// The header a standard MIDI file starts with and its tracks, checked here so that a file of
+// another kind gets a plain answer, and written again with plain tracks (plainTrack) for
+// libsmf. Format 2 (independent patterns, no common time) and SMPTE timing, which libsmf
+// cannot read, are refused.
+bool plainFile(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& plain, std::string& error) {
     auto be32 = [&](size_t at) {
         return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
                uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
@@ -125,16 +168,21 @@ bool checkStructure(const std::vector<uint8_t>& bytes, std::string& error) {
         error = "MIDI files timed in SMPTE frames are not supported";
         return false;
     }
+    plain.assign(bytes.begin(), bytes.begin() + 14);
     int tracks = 0;
     for (size_t at = 14; at + 8 <= bytes.size();) {
         const uint32_t length = be32(at + 4);
         if (length > bytes.size() - at - 8) break;
         if (std::equal(bytes.begin() + long(at), bytes.begin() + long(at) + 4, "MTrk")) {
-            if (!checkTrack(bytes, at + 8, at + 8 + length)) {
+            std::vector<uint8_t> track;
+            if (!plainTrack(bytes, at + 8, at + 8 + length, track)) {
                 error = "damaged or truncated MIDI file (track " + std::to_string(tracks + 1) +
                         " is cut short)";
                 return false;
             }
+            plain.insert(plain.end(), {'M', 'T', 'r', 'k'});
+            putBe32(plain, uint32_t(track.size()));
+            plain.insert(plain.end(), track.begin(), track.end());
             ++tracks;
         }
         at += 8 + length;
@@ -155,11 +203,12 @@ bool MidiReader::read(const std::vector<uint8_t>& bytes, MidiScore& score, std::
                 " MB)";
         return false;
     }
-    if (!checkStructure(bytes, error)) return false;
+    std::vector<uint8_t> plain;
+    if (!plainFile(bytes, plain, error)) return false;
 
     SmfMessages messages;
     std::unique_ptr<smf_t, SmfDeleter> smf(
-        smf_load_from_memory(bytes.data(), static_cast<int>(bytes.size())));
+        smf_load_from_memory(plain.data(), static_cast<int>(plain.size())));
     if (!smf) {
         error = "damaged or truncated MIDI file";
         if (!messages.last().empty()) error += " (" + messages.last() + ")";

@@ -100,6 +100,20 @@ TEST(MelodySteps, RunningStatusAndVelocityZeroNoteOffsReadAsPlainNotes) {
     }
 }
 
+TEST(MelodySteps, SystemMessagesAndOtherMetaEventsAreSkippedWithTheirTimeKept) {
+    MidiWriter file(0);
+    MidiWriter::Track& track = file.track().runningStatus();
+    track.raw(0, std::string("\xf7\x02\x01\x02", 4));  // an escape first in the track
+    track.raw(0, std::string("\xf0\x03\x7e\x7f\xf7", 5));
+    track.raw(10, std::string("\xff\x01\x04text", 7));
+    track.raw(10, std::string("\xff\x51\x02\x01\x02", 5));  // a tempo of the wrong length
+    scale(track, kQuarter);
+    const MidiScore score = scoreOf(file.bytes());
+    ASSERT_EQ(score.notes.size(), 4u);
+    EXPECT_NEAR(score.notes[0].start, 0.5, 1e-6);
+    EXPECT_EQ(stepsOf(file.bytes()), "1=C4 2=D4 3=E4 4=F4");
+}
+
 TEST(MelodySteps, ChordsFastRunsAndRestsTakeTheSongFormatsShapes) {
     struct Case {
         const char* what;
