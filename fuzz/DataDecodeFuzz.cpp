@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/DataDecode.h"
+#include "game/startup/DataDecode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -14,7 +14,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "game/shell/AppDelegate.h"
+#include "game/startup/AppDelegate.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

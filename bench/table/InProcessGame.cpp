@@ -24,7 +24,7 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "game/menus/CMainMenu.h"
-#include "game/modes/CModeTable.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/shell/CSingleton.h"
 #include "game/themed/CCeRuGameMode.h"
 #include "game/themed/CThemedMode.h"

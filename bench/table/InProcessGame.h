@@ -6,7 +6,7 @@
 
 #include "QuadRecorder.h"
 #include "SceneActivity.h"
-#include "game/shell/AppDelegate.h"
+#include "game/startup/AppDelegate.h"
 
 // The game running headless inside this process, set up the way the program sets itself up
 // (resource root, data folder, desktop host, seed 1, steps of 1/60 s, a 480 × 800 software

@@ -20,9 +20,9 @@
 #include "BenchTable.h"
 #include "InProcessGame.h"
 #include "ProgramRuns.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/data/GameData.h"
 #include "game/modes/CClassicNormal.h"
-#include "game/modes/CModeTable.h"
 #include "game/shell/CSingleton.h"
 
 namespace {
@@ -318,18 +318,18 @@ int main() {
         std::vector<ModeTimes> modes;
         InProcessGame::Play race;
         if (game.ready()) {
-            race = game.play(CClassicNormal::kMode, CClassicNormal::subModeOf("150"), kRaceFrames,
+            const CModeTable* rows = CSingleton<CModeTable>::getInstance();
+            race = game.play(CClassicNormal::kMode,
+                             rows->find(CClassicNormal::kMode)->subModeNamed("150"), kRaceFrames,
                              kRaceDirectEvery);
             if (race.ended) modes.push_back({kRaceName, race});
-            const CModeTable* rows = CSingleton<CModeTable>::getInstance();
-            for (int mode = 0; mode < GameData::getInstance()->getMaxModes(); ++mode) {
-                const CModeTable::Row* row = rows->find(mode);
-                if (!row) continue;
-                for (int sub = 0; sub < std::max(1, row->subModes); ++sub) {
+            for (const auto& [mode, row] : rows->rows()) {
+                if (!row.isBuilt()) continue;
+                for (int sub = 0; sub < std::max(1, row.subModeCount()); ++sub) {
                     InProcessGame::Play play = game.play(mode, sub, kModeFrames, 1);
                     if (!play.started) continue;
                     modes.push_back(
-                        {row->event + " " + std::to_string(mode) + ":" + std::to_string(sub),
+                        {row.event + " " + std::to_string(mode) + ":" + std::to_string(sub),
                          std::move(play)});
                 }
             }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/NumberText.h"
@@ -26,10 +27,9 @@
 #include "engine/platform/HeadlessView.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/data/GameData.h"
 #include "game/menus/CMainMenu.h"
-#include "game/modes/CClassicNormal.h"
-#include "game/modes/CModeTable.h"
 #include "game/shell/CSingleton.h"
 
 namespace tf::app {
@@ -41,6 +41,8 @@ namespace fs = std::filesystem;
 constexpr int kHeadlessWidth = 480;
 constexpr int kHeadlessHeight = 800;
 constexpr float kHeadlessDelta = 1.f / 60.f;
+// A --start that names no playable mode is a bad option like any other.
+constexpr int kBadStart = 2;
 // The window the game gets when its launch opens none.
 constexpr const char* kDefaultTitle = "Tilefall";
 constexpr Size kDefaultFrame{384.f, 680.4f};
@@ -94,42 +96,45 @@ const CModeTable::Row* findMode(const std::string& mode) {
         return *number <= static_cast<uint64_t>(INT32_MAX) ? table->find(static_cast<int>(*number))
                                                            : nullptr;
     }
-    const int modes = GameData::getInstance()->getMaxModes();
-    for (int number = 0; number < modes; ++number) {
-        const CModeTable::Row* row = table->find(number);
-        if (row && lowerCase(row->event) == lowerCase(mode)) return row;
+    for (const auto& [number, row] : table->rows()) {
+        if (lowerCase(row.event) == lowerCase(mode)) return &row;
     }
     return nullptr;
 }
 
-// The sub-mode index of `sub`: the classic race's row count, else an index in range; -1 lets
-// the table draw one, -2 is a sub-mode the mode does not have.
-int findSubMode(const CModeTable::Row& row, const std::string& sub) {
+// The sub-mode index of `sub`: a sub-mode's name ("faster", "50", a time limit with or without
+// its second mark), else an index in range. nullopt for a sub-mode the mode does not have; -1
+// (no `sub`) lets the table draw one.
+std::optional<int> findSubMode(const CModeTable::Row& row, const std::string& sub) {
     if (sub.empty()) return -1;
-    if (row.mode == CClassicNormal::kMode) {
-        if (int index = CClassicNormal::subModeOf(sub); index >= 0) return index;
+    for (const std::string& name : {sub, sub + "\""}) {
+        if (const int index = row.subModeNamed(name); index >= 0) return index;
     }
     auto index = NumberText::toUnsigned(sub);
-    if (index && *index < static_cast<uint64_t>(std::max(row.subModes, 1)))
+    if (index && *index < static_cast<uint64_t>(std::max(row.subModeCount(), 1)))
         return static_cast<int>(*index);
-    return -2;
+    return std::nullopt;
 }
 
 // Starts the requested game on the first frame that shows the menu, so it sits right above it.
 bool scheduleStart(const Options::StartRequest& request, void* owner) {
     const CModeTable::Row* row = findMode(request.mode);
     if (!row) {
-        log("--start: no mode %s is built", request.mode.c_str());
+        log("--start: there is no mode %s", request.mode.c_str());
+        return false;
+    }
+    if (!row->isBuilt()) {
+        log("--start: mode %s (%d) is not built yet", request.mode.c_str(), row->mode);
         return false;
     }
     const int mode = row->mode;
-    const int sub = findSubMode(*row, request.sub);
-    if (sub == -2) {
+    const std::optional<int> sub = findSubMode(*row, request.sub);
+    if (!sub) {
         log("--start: mode %s has no sub-mode %s", request.mode.c_str(), request.sub.c_str());
         return false;
     }
     Scheduler* scheduler = Director::getInstance()->getScheduler();
-    scheduler->scheduleUpdate(owner, 0, [scheduler, owner, mode, sub](float) {
+    scheduler->scheduleUpdate(owner, 0, [scheduler, owner, mode, sub = *sub](float) {
         if (!dynamic_cast<CMainMenu*>(Director::getInstance()->getRunningScene())) return;
         scheduler->unscheduleUpdate(owner);
         CSingleton<CModeTable>::getInstance()->start(mode, sub);
@@ -220,7 +225,7 @@ int Program::runLaunched(Application& application) {
         return 1;
     }
     if (!application.hasView() && !application.createWindow(kDefaultTitle, kDefaultFrame)) return 1;
-    if (m_options.start && !scheduleStart(*m_options.start, this)) return 1;
+    if (m_options.start && !scheduleStart(*m_options.start, this)) return kBadStart;
 
     if (m_options.script.empty()) {
         application.run(m_options.frames.value_or(0));

@@ -4,7 +4,7 @@
 
 #include "app/Options.h"
 #include "app/Program.h"
-#include "game/shell/AppDelegate.h"
+#include "game/startup/AppDelegate.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -25,13 +25,13 @@ struct ModeCase {
 const ModeCase kCases[] = {
     {"normal", "2:0", "CArcadMode", false, false, "bk_t_80.png", "playMode_02",
      "mode_arcade_normal_new_record"},
-    {"faster", "2:1", "CArcadMode", false, false, "bk_t_80.png", "playMode_02",
+    {"faster", "2:faster", "CArcadMode", false, false, "bk_t_80.png", "playMode_02",
      "mode_arcade_faster_new_record"},
-    {"novice", "2:2", "CArcadMode", false, false, "bk_t_80.png", "playMode_02",
+    {"novice", "arcade:novice", "CArcadMode", false, false, "bk_t_80.png", "playMode_02",
      "mode_arcade_novice_new_record"},
     {"reverse", "18", "CArcadMode", true, false, "bk_t_96.png", "playMode_18",
      "reverse_new_record"},
-    {"seconds15", "4:0", "CTimeLimitMode", false, true, "bk_t_82.png", "playMode_04",
+    {"seconds15", "zen:15", "CTimeLimitMode", false, true, "bk_t_82.png", "playMode_04",
      "mode_zen_15_new_record"},
 };
 

@@ -99,17 +99,17 @@ TEST_F(Catalogue, StartButtonLeadsToFourSlidingPagesAHotPanelAndTheClassicPopUp)
     // again and its first button starts the 25-row race.
     screen = act(child, {tapLine(*tile(*screen, 0))}, 20);
     ASSERT_TRUE(screen);
-    const JsonValue* popUp = findByType(*screen, "CPopClassicMenu");
+    const JsonValue* popUp = findByType(*screen, "CPopMenu");
     ASSERT_TRUE(popUp) << stderrText();
     EXPECT_EQ(BoardLook::all(*popUp, "zokUISpriteEx").size(), 4u);
     screen = act(child, {"key back"}, 5);
     ASSERT_TRUE(screen);
     EXPECT_EQ((*screen)["type"].asString(), "CModeSel_New");
-    EXPECT_FALSE(findByType(*screen, "CPopClassicMenu"));
+    EXPECT_FALSE(findByType(*screen, "CPopMenu"));
 
     screen = act(child, {tapLine(*tile(*screen, 0))}, 20);
     ASSERT_TRUE(screen);
-    popUp = findByType(*screen, "CPopClassicMenu");
+    popUp = findByType(*screen, "CPopMenu");
     ASSERT_TRUE(popUp);
     const JsonValue* first = findTagged(*popUp, "zokUISpriteEx", 0);
     ASSERT_TRUE(first);

@@ -26,7 +26,7 @@ const HazardCase kCases[] = {
     {"5", "CCBaoXueMode", 5, "baoxue"},
     {"8:0", "CDiZhenMode", 8, "DiZhen_qingzhen"},
     {"8:1", "CDiZhenMode", 8, "DiZhen_qiangzhen"},
-    {"8:2", "CDiZhenMode", 8, "DiZhen_mori"},
+    {"8:mori", "CDiZhenMode", 8, "DiZhen_mori"},
     {"11", "CShanDianMode", 11, "shandian"},
     {"12", "CMiWu", 12, "miwu"},
 };

@@ -120,7 +120,7 @@ class MenuFlow : public TilefallProgram {
                                                  const std::string& button) {
         if (!tap(child, tagged(catalogue, "zokUISpriteEx", 0), 20)) return std::nullopt;
         std::optional<JsonValue> screen = look(child);
-        const JsonValue* popUp = screen ? findByType(*screen, "CPopClassicMenu") : nullptr;
+        const JsonValue* popUp = screen ? findByType(*screen, "CPopMenu") : nullptr;
         if (!popUp || !tap(child, BoardLook::withImage(*popUp, button), 1)) return std::nullopt;
         return waitForScene(child, "CClassicNormal", kPatience);
     }

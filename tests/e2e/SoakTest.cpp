@@ -1,21 +1,35 @@
-// A careless player on every built mode: mostly the right tile, sometimes a wrong one, sometimes
-// late, sometimes the back or menu key in the middle of a game, and any of retry, back or random
-// on the result screen. Nothing may crash, every game that ends reaches the result screen, the
-// result's back button leads to the menu, and the store stays valid with records that only
-// ever move one way. TILEFALL_SOAK_SEEDS (default 2) and TILEFALL_SOAK_FRAMES (frames per seed,
-// default 300) make the run longer, e.g. 20 seeds of 10000 frames before a release.
+// A careless player on every mode the mode table says is built: mostly the right tile, sometimes a
+// wrong one, sometimes late, sometimes the back or menu key in the middle of a game, and any of
+// retry, back or random on the result screen. Nothing may crash, every game that ends reaches the
+// result screen, the result's back button leads to the menu, and the store stays valid with records
+// that only ever move one way. TILEFALL_SOAK_SEEDS (default 2) and TILEFALL_SOAK_FRAMES (frames per
+// seed, default 300) make the run longer, e.g. 20 seeds of 10000 frames before a release.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "BoardLook.h"
 #include "StoreFile.h"
 #include "TilefallProgram.h"
+#include "game/catalogue/CModeTable.h"
 
 namespace {
 
-constexpr int kModes = 39;
+const CModeTable* modeTable() {
+    return CSingleton<CModeTable>::getInstance();
+}
+
+std::vector<int> builtModes() {
+    std::vector<int> modes;
+    for (const auto& [mode, row] : modeTable()->rows()) {
+        if (row.isBuilt()) modes.push_back(mode);
+    }
+    return modes;
+}
 
 int fromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -28,6 +42,15 @@ bool isGameScene(const std::string& type) {
     static const std::set<std::string> notGames = {"CMainMenu", "CModeSel_New",
                                                    "CGameFinishedScene", "Scene", ""};
     return notGames.count(type) == 0;
+}
+
+// Whether `type` is the scene the row of `mode` or one of its sub-modes starts.
+bool startsScene(int mode, const std::string& type) {
+    const CModeTable::Row* row = modeTable()->find(mode);
+    for (int sub = 0; sub < std::max(1, row->subModeCount()); ++sub) {
+        if (row->sceneOf(sub) == type) return true;
+    }
+    return false;
 }
 
 // Whether each record moved only one way (times fall, scores rise) from run to run.
@@ -56,7 +79,6 @@ class RecordHistory {
 class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
   protected:
     struct Run {
-        bool built = true;
         int results = 0;    // result screens reached
         std::string fault;  // what went wrong, empty when nothing did
     };
@@ -66,7 +88,7 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
             headless({"--start", std::to_string(mode), "--script", "-"});
         *(std::find(args.begin(), args.end(), "--seed") + 1) = std::to_string(seed);
         ChildProcess child(args, {}, stderrFile());
-        std::mt19937 random(static_cast<unsigned>(seed * kModes + mode));
+        std::mt19937 random(static_cast<unsigned>(seed * modeTable()->modeCount() + mode));
         const auto chance = [&](int percent) { return int(random() % 100) < percent; };
         const auto between = [&](int low, int high) {
             return low + int(random() % (high - low + 1));
@@ -79,6 +101,7 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
         Run run;
         std::string previous;
         bool backFromResult = false;
+        bool startedAGame = false;
         int frame = 0;
         while (frame < frames) {
             std::optional<JsonValue> screen = look(child);
@@ -96,6 +119,11 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
                     type != "CModeSel_New")
                     run.fault = "the result's back button led to " + type;
                 if (type == "CGameFinishedScene") ++run.results;
+                if (isGameScene(type) && !startedAGame) {
+                    startedAGame = true;
+                    if (!startsScene(mode, type))
+                        run.fault = "mode " + std::to_string(mode) + " started " + type;
+                }
                 backFromResult = false;
                 previous = type;
             }
@@ -150,11 +178,8 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
         send("quit");
         const int status = child.wait(120000);
         const std::string log = stderrText();
-        if (status == 1 &&
-            log.find("no mode " + std::to_string(mode) + " is built") != std::string::npos) {
-            run.built = false;
-            return run;
-        }
+        if (run.fault.empty() && !startedAGame)
+            run.fault = "no game started: the menu showed " + previous;
         if (run.fault.empty() && status != 0)
             run.fault = "the program ended with status " + std::to_string(status);
         if (!run.fault.empty()) run.fault += "\n" + log;
@@ -170,7 +195,6 @@ TEST_P(Soak, ACarelessPlayerNeverBreaksTheGame) {
     int results = 0;
     for (int seed = 1; seed <= seeds; ++seed) {
         const Run run = play(mode, seed, frames);
-        if (!run.built) GTEST_SKIP() << "mode " << mode << " is not built";
         ASSERT_EQ(run.fault, "") << "mode " << mode << ", replay with --seed " << seed;
         results += run.results;
         const StoreFile store(dataDir());
@@ -182,6 +206,10 @@ TEST_P(Soak, ACarelessPlayerNeverBreaksTheGame) {
     RecordProperty("results", results);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMode, Soak, ::testing::Range(0, kModes));
+INSTANTIATE_TEST_SUITE_P(EveryMode, Soak, ::testing::ValuesIn(builtModes()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "_" +
+                                    modeTable()->find(info.param)->scene;
+                         });
 
 }  // namespace

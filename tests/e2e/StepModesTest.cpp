@@ -92,8 +92,6 @@ class StepModes : public TilefallProgram, public ::testing::WithParamInterface<S
 
     struct Outcome : PlayedGame {
         int score = 0;
-        // The mode table has no scene for this start yet.
-        bool notStarted = false;
     };
 
     Outcome play(const StepCase& mode, int rows) {
@@ -101,8 +99,8 @@ class StepModes : public TilefallProgram, public ::testing::WithParamInterface<S
         ChildProcess child = drive({"--start", mode.start});
         EXPECT_TRUE(child.started());
         if (!waitForScene(child, mode.scene)) {
-            outcome.notStarted = stderrText().find("could not be made") != std::string::npos;
-            EXPECT_TRUE(outcome.notStarted) << stderrText();
+            ADD_FAILURE() << "--start " << mode.start << " never showed " << mode.scene << "\n"
+                          << stderrText();
             child.writeLine("quit");
             child.wait();
             return outcome;
@@ -124,7 +122,6 @@ TEST_P(StepModes, ATappedGameEndsOnTheWrongTileWithItsScoreAsTheRecord) {
     const StepCase& mode = GetParam();
     constexpr int kRows = 30;
     Outcome game = play(mode, kRows);
-    if (game.notStarted) GTEST_SKIP() << "the mode table does not start " << mode.scene << " yet";
     ASSERT_TRUE(game.result) << mode.scene << " never reached the result screen\n" << stderrText();
     EXPECT_EQ(game.played, kRows + 1) << "every row was tapped, then the wrong tile";
     ASSERT_TRUE(game.midGame);

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "TilefallProgram.h"
+#include "game/catalogue/CModeTable.h"
 
 namespace {
 
@@ -80,7 +83,8 @@ TEST_F(TilefallProgram, BadScriptLineExitsTwoNamingTheLine) {
                                 stderrFile(), &output),
               2);
     EXPECT_TRUE(JsonValue::parse(output)) << output;
-    EXPECT_NE(stderrText().find("script line 2: key needs back or menu"), std::string::npos)
+    EXPECT_NE(stderrText().find("script line 2: key needs back, menu, enter or erase"),
+              std::string::npos)
         << stderrText();
 }
 
@@ -90,6 +94,31 @@ TEST_F(TilefallProgram, BadOptionExitsTwoWithUsage) {
     EXPECT_EQ(text.substr(0, text.find('\n')),
               "tilefall: --frames: 'many' is not a positive whole number");
     EXPECT_NE(text.find("usage: tilefall"), std::string::npos) << text;
+}
+
+TEST_F(TilefallProgram, StartThatNamesNoPlayableModeExitsTwoNamingIt) {
+    struct Case {
+        std::string start;
+        std::string said;
+    };
+    std::vector<Case> cases = {{"99", "no mode 99"},
+                               {"nosuchgame", "no mode nosuchgame"},
+                               {"classic:30", "has no sub-mode 30"},
+                               {"arcade:4", "has no sub-mode 4"},
+                               {"zen:16", "has no sub-mode 16"}};
+    // A mode the table lists but has not built yet, while there is one.
+    for (const auto& [mode, row] : CSingleton<CModeTable>::getInstance()->rows()) {
+        if (row.isBuilt()) continue;
+        cases.push_back({std::to_string(mode), "is not built yet"});
+        break;
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChildProcess::run(headless({"--start", c.start, "--frames", "30"}), "", {},
+                                    stderrFile()),
+                  2)
+            << c.start;
+        EXPECT_NE(stderrText().find(c.said), std::string::npos) << c.start << ": " << stderrText();
+    }
 }
 
 TEST_F(TilefallProgram, WithoutADisplaySaysSoAndSuggestsHeadless) {

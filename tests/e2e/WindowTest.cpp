@@ -132,7 +132,7 @@ TEST_F(Window, AMouseOnTheRealWindowPlaysClassic25ToItsRecord) {
     frames(20);
     screen = look(game);
     ASSERT_TRUE(screen);
-    const JsonValue* popUp = findByType(*screen, "CPopClassicMenu");
+    const JsonValue* popUp = findByType(*screen, "CPopMenu");
     ASSERT_TRUE(popUp) << "the classic tile opens its pop-up\n" << stderrText();
     const JsonValue* rows25 = tagged(*popUp, "zokUISpriteEx", 0);
     ASSERT_TRUE(rows25);

@@ -17,22 +17,12 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/menus/BtnPopDialog.h"
-#include "game/menus/CPopCaiseMenu.h"
-#include "game/menus/CPopChanMenu.h"
-#include "game/menus/CPopClassicMenu.h"
-#include "game/menus/CPopDiZhenMenu.h"
-#include "game/menus/CPopDianMenu.h"
-#include "game/menus/CPopJieJiMenu.h"
-#include "game/menus/CPopJieTiMenu.h"
-#include "game/menus/CPopKuaiJianMenu.h"
-#include "game/menus/CPopPinItMenu.h"
-#include "game/menus/CPopTwoMenu.h"
-#include "game/menus/CPopZhuaXiaoJiMenu.h"
+#include "game/menus/CPopMenu.h"
 #include "game/menus/SlideLayer.h"
-#include "game/modes/CModeTable.h"
 #include "game/sound/CMusicManager.h"
 #include "game/ui/MySprite.h"
 #include "game/ui/Tools.h"
@@ -41,113 +31,11 @@
 namespace {
 
 constexpr tf::Color4B kBackground{235, 234, 232, 255};
-// The tile with no game of its own: it has no title and never starts anything.
-constexpr int kNothingTag = 38;
-constexpr int kBadgedModes[] = {2, 3, 16, 24, 29, 34};
 constexpr float kDragThreshold = 5.f;
 constexpr float kPageTurnShare = 0.1f;
 constexpr float kLongestSlide = 0.5f;
 constexpr float kSlideEaseRate = 2.f;
 constexpr float kButtonGap = 6.f;
-
-// The fan of a pop-up: pivot and start point lie d and e to the right of the tile's centre.
-struct Fan {
-    float d;
-    float e;
-    float start;
-    float step;
-};
-
-// Each menu's tile has a fixed place in the grid, so its fan is fixed too.
-Fan gridFan(int tag) {
-    switch (tag) {
-        case CPopClassicMenu::kMode:
-            return {2.02f, 181.f, -3.f, -30.f};
-        case CPopJieJiMenu::kMode:
-            return {-2.02f, -181.f, 40.f, 30.f};
-        case CPopChanMenu::kMode:
-            return {0.f, 181.f, -45.f, -30.f};
-        case CPopZhuaXiaoJiMenu::kMode:
-            return {-2.02f, -181.f, 40.f, 30.f};
-        case CPopDiZhenMenu::kMode:
-            return {-2.02f, -181.f, -18.f, -30.f};
-        case CPopDianMenu::kMode:
-            return {-2.02f, -181.f, 155.f, -30.f};
-        case CPopPinItMenu::kMode:
-            return {-2.02f, -181.f, 40.f, 30.f};
-        case CPopCaiseMenu::kMode:
-            return {-2.02f, -181.f, 155.f, -30.f};
-        case CPopKuaiJianMenu::kMode:
-            return {-2.02f, -181.f, -35.f, -30.f};
-        case CPopJieTiMenu::kMode:
-            return {2.02f, 181.f, 35.f, -30.f};
-        default:
-            return {2.02f, 181.f, 35.f, -30.f};
-    }
-}
-
-// In a dialog the fan follows the tile's column there: 0 left, 1 middle, 2 right.
-Fan dialogFan(int tag, int column) {
-    static constexpr std::array<std::array<float, 2>, 3> kD{
-        {{2.02f, 181.f}, {0.f, 181.f}, {-2.02f, -181.f}}};
-    std::array<std::array<float, 2>, 3> angles{{{75.f, -30.f}, {105.f, -30.f}, {-35.f, -30.f}}};
-    if (tag == CPopClassicMenu::kMode) {
-        angles = {{{95.f, -30.f}, {135.f, -30.f}, {-3.f, -30.f}}};
-    } else if (tag == CPopChanMenu::kMode) {
-        angles = {{{95.f, -35.f}, {135.f, -30.f}, {-13.f, -30.f}}};
-    } else if (tag == CPopDiZhenMenu::kMode) {
-        angles = {{{80.f, -30.f}, {120.f, -30.f}, {-18.f, -30.f}}};
-    }
-    return {kD[column][0], kD[column][1], angles[column][0], angles[column][1]};
-}
-
-CPopMenu* createPopMenu(int tag) {
-    switch (tag) {
-        case CPopClassicMenu::kMode:
-            return CPopClassicMenu::create();
-        case CPopJieJiMenu::kMode:
-            return CPopJieJiMenu::create();
-        case CPopChanMenu::kMode:
-            return CPopChanMenu::create();
-        case CPopZhuaXiaoJiMenu::kMode:
-            return CPopZhuaXiaoJiMenu::create();
-        case CPopDiZhenMenu::kMode:
-            return CPopDiZhenMenu::create();
-        case CPopDianMenu::kMode:
-            return CPopDianMenu::create();
-        case CPopPinItMenu::kMode:
-            return CPopPinItMenu::create();
-        case CPopCaiseMenu::kMode:
-            return CPopCaiseMenu::create();
-        case CPopKuaiJianMenu::kMode:
-            return CPopKuaiJianMenu::create();
-        case CPopJieTiMenu::kMode:
-            return CPopJieTiMenu::create();
-        case CPopTwoMenu::kMode:
-            return CPopTwoMenu::create();
-        default:
-            return nullptr;
-    }
-}
-
-bool hasPopMenu(int tag) {
-    switch (tag) {
-        case CPopClassicMenu::kMode:
-        case CPopJieJiMenu::kMode:
-        case CPopChanMenu::kMode:
-        case CPopZhuaXiaoJiMenu::kMode:
-        case CPopDiZhenMenu::kMode:
-        case CPopDianMenu::kMode:
-        case CPopPinItMenu::kMode:
-        case CPopCaiseMenu::kMode:
-        case CPopKuaiJianMenu::kMode:
-        case CPopJieTiMenu::kMode:
-        case CPopTwoMenu::kMode:
-            return true;
-        default:
-            return false;
-    }
-}
 
 std::string numbered(const char* format, int n) {
     char name[32];
@@ -186,8 +74,7 @@ bool CModeSel_New::init() {
     addChild(background, -2);
     tf::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("levelTiles.plist");
 
-    const int count = std::max(0, data->getMaxModes());
-    for (int k = 1; k <= count; ++k) m_tileImages.push_back(numbered("cai_%d.png", k));
+    const int count = CSingleton<CModeTable>::getInstance()->modeCount();
 
     m_stencil = zok_CreateSprite("cai_11.png", false);
     m_spotlight = tf::ClippingNode::create(m_stencil);
@@ -196,6 +83,7 @@ bool CModeSel_New::init() {
     addChild(m_spotlight, kSpotlightZOrder);
 
     m_curPage = 0;
+    m_tileCount = count;
     m_pageCount = std::max(1, (count + kTilesPerPage - 1) / kTilesPerPage);
 
     _buildBottomButtons();
@@ -256,7 +144,7 @@ void CModeSel_New::_buildTiles() {
     m_items = tf::Node::create();
     addChild(m_items);
     float lowest = H;
-    for (int k = 0; k < static_cast<int>(m_tileImages.size()); ++k) {
+    for (int k = 0; k < m_tileCount; ++k) {
         const int page = k / kTilesPerPage;
         const int row = (k % kTilesPerPage) / kColumns;
         const int column = k % kColumns;
@@ -285,8 +173,7 @@ void CModeSel_New::_buildTiles() {
             title->setPosition(place);
             m_items->addChild(title, 1);
         }
-        if (std::find(std::begin(kBadgedModes), std::end(kBadgedModes), k) !=
-            std::end(kBadgedModes)) {
+        if (const CModeTable::Row* mode = rowOf(k); mode && mode->badge) {
             tf::Sprite* badge = zok_CreateSprite("bkn_pic_1.png", false);
             badge->setAnchorPoint({1.f, 1.f});
             badge->setPosition(perVec2(0.95f, 0.95f, tile));
@@ -308,21 +195,23 @@ void CModeSel_New::_buildTiles() {
 }
 
 zokUISpriteEx* CModeSel_New::createModeTile(int tag) {
-    zokUISpriteEx* tile = zokUISpriteEx::create(numbered("cai_%d.png", tag + 1));
+    const CModeTable::Row* row = rowOf(tag);
+    if (!row) return nullptr;
+    zokUISpriteEx* tile = zokUISpriteEx::create(row->tileImage);
     if (!tile) return nullptr;
     tile->setTag(tag);
     tile->setScaleOnTouch(false);
     tile->setEndTouchCallback(
         tf::CallFuncN::create([this](tf::Node* node) { _onMenuItemTouch(node); }));
-    if (!rowOf(tag)) tile->setEnableGray(true, true);
+    if (!row->isBuilt()) tile->setEnableGray(true, true);
     return tile;
 }
 
 tf::Sprite* CModeSel_New::createModeTitle(int tag) {
-    if (tag < 0 || tag >= kNothingTag) return nullptr;
-    tf::Sprite* title =
-        zok_CreateSprite(numbered(tag <= 34 ? "bk_t_%d.png" : "newbk_t_%d.png", tag + 4), false);
-    if (!rowOf(tag)) title->setGreyscale(true);
+    const CModeTable::Row* row = rowOf(tag);
+    if (!row || row->titleImage.empty()) return nullptr;
+    tf::Sprite* title = zok_CreateSprite(row->titleImage, false);
+    if (!row->isBuilt()) title->setGreyscale(true);
     return title;
 }
 
@@ -331,11 +220,11 @@ void CModeSel_New::_onMenuItemTouch(tf::Node* node) {
     GameData* data = GameData::getInstance();
     const bool random = node == nullptr;
     data->setSuiJi(random);
-    const int count = std::max(1, static_cast<int>(m_tileImages.size()));
+    const int count = std::max(1, m_tileCount);
     const int tag = random ? static_cast<int>(tf::Random::lrand48() % count) : node->getTag();
 
     const CModeTable::Row* row = rowOf(tag);
-    if (!row) {
+    if (!row || !row->isBuilt()) {
         tf::log("mode %d is not built yet; nothing starts", tag);
         return;
     }
@@ -350,17 +239,18 @@ void CModeSel_New::_onMenuItemTouch(tf::Node* node) {
 }
 
 bool CModeSel_New::_openPopMenu(int tag, tf::Node* node) {
-    if (!hasPopMenu(tag)) return false;
-    CPopMenu* menu = createPopMenu(tag);
+    const CModeTable::Row* row = rowOf(tag);
+    if (!row || !row->popUp) return false;
+    CPopMenu* menu = CPopMenu::create(tag);
     if (!menu) {
         // Its buttons are what start the game, so without them nothing starts.
         tf::log("mode %d: its pop-up menu could not be made", tag);
         return true;
     }
-    Fan fan = gridFan(tag);
+    CModeTable::Fan fan = row->popUp->grid;
     if (const auto* placement = dynamic_cast<const tf::Node*>(node->getUserObject())) {
         const std::string& side = placement->getName();
-        fan = dialogFan(tag, side == "left" ? 0 : side == "mid" ? 1 : 2);
+        fan = row->popUp->dialog[side == "left" ? 0 : side == "mid" ? 1 : 2];
     }
     const tf::Vec2 centre = m_spotlight->convertToNodeSpace(onScreen(node));
     menu->setPosInfo(centre + tf::Vec2(fan.d, 0.f), centre + tf::Vec2(fan.e, 0.f), fan.start,
@@ -422,10 +312,16 @@ void CModeSel_New::favorate_callBack() {
 }
 
 void CModeSel_New::hot_callBack() {
-    _openDialog(std::vector<int>(std::begin(kHotModes), std::end(kHotModes)));
+    _openDialog(CSingleton<CModeTable>::getInstance()->hotModes());
 }
 
 void CModeSel_New::_openDialog(const std::vector<int>& tags) {
+    if (tags.size() != 6) {
+        tf::log("mode selection: a dialog needs six modes, not %zu", tags.size());
+        resetBottomBtnZorder();
+        GameData::getInstance()->setPopMenuNumber(0);
+        return;
+    }
     BtnPopDialog* dialog =
         BtnPopDialog::create(this, tags[0], tags[1], tags[2], tags[3], tags[4], tags[5]);
     if (!dialog) return;

@@ -31,7 +31,6 @@ class CModeSel_New : public CSceneEx {
     static constexpr int kRaisedButtonZOrder = 201;
     // Tags of the bottom buttons.
     enum BottomButton { kBack = 0, kFavourites = 1, kRandom = 2, kHot = 3 };
-    static constexpr int kHotModes[] = {2, 3, 16, 24, 29, 34};
 
     static CModeSel_New* create();
     ~CModeSel_New() override;
@@ -55,9 +54,9 @@ class CModeSel_New : public CSceneEx {
     // Called by a pop-up menu that closes.
     void _onPopMenuClosed(CPopMenu* menu);
 
-    // A tile of mode `tag`, grey when the mode has no row; the grid and the dialogs use it.
+    // A tile of mode `tag`, grey when the mode is not built; the grid and the dialogs use it.
     zokUISpriteEx* createModeTile(int tag);
-    // Its title picture, none for the last tile.
+    // Its title picture, or none.
     tf::Sprite* createModeTitle(int tag);
 
     tf::Node* getMenuItemNodes() const { return m_items; }
@@ -86,7 +85,7 @@ class CModeSel_New : public CSceneEx {
     // Shows the pop-up of the tapped tile `node` inside the spotlight; false when `tag` has none.
     bool _openPopMenu(int tag, tf::Node* node);
 
-    std::vector<std::string> m_tileImages;
+    int m_tileCount = 0;
     tf::Node* m_items = nullptr;
     int m_pageCount = 0;
     int m_curPage = 0;

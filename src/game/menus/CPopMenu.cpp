@@ -8,8 +8,9 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/core/Ref.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/menus/CModeSel_New.h"
-#include "game/modes/CModeTable.h"
 #include "game/ui/zokUISpriteEx.h"
 
 namespace {
@@ -24,6 +25,18 @@ constexpr float kFanTime = 0.1f;
 constexpr float kFoldTime = 0.2f;
 
 }  // namespace
+
+CPopMenu* CPopMenu::create(int mode) {
+    const CModeTable::Row* row = CSingleton<CModeTable>::getInstance()->find(mode);
+    if (!row || !row->popUp) return nullptr;
+    auto* menu = new CPopMenu();
+    menu->m_mode = mode;
+    for (const CModeTable::PopUp::Button& button : row->popUp->buttons) {
+        menu->m_itemImages.push_back(button.image);
+        menu->m_itemSubModes.push_back(button.sub);
+    }
+    return tf::createWith(menu, [](CPopMenu* created) { return created->init(); });
+}
 
 CPopMenu::CPopMenu() {
     setCloseOnTouch(true);
@@ -64,10 +77,11 @@ tf::Vec2 CPopMenu::itemTarget(size_t index) const {
     return m_startPoint.rotateByAngle(m_pivot, degrees * std::numbers::pi_v<float> / 180.f);
 }
 
-void CPopMenu::_onTouch(tf::Node*) {}
-
-void CPopMenu::startMode(int mode, int sub) {
-    CSingleton<CModeTable>::getInstance()->start(mode, sub);
+void CPopMenu::_onTouch(tf::Node* node) {
+    if (!node) return;
+    const int tag = node->getTag();
+    if (tag < 0 || tag >= static_cast<int>(m_itemSubModes.size())) return;
+    CSingleton<CModeTable>::getInstance()->start(m_mode, m_itemSubModes[tag]);
 }
 
 void CPopMenu::hide() {

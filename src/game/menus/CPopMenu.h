@@ -16,10 +16,12 @@ class zokUISpriteEx;
 
 // The ring of sub-mode buttons that fans out of a tapped tile of the mode selection. It dims the
 // whole screen but the tile (it is shown inside the selection's spotlight), and any touch that
-// misses the buttons folds them back into the tile and closes the menu. Each menu only names its
-// button pictures and says what its buttons start.
+// misses the buttons folds them back into the tile and closes the menu. The mode's row in the
+// mode table says what each button shows and which sub-mode it starts.
 class CPopMenu : public zokUIDialog {
   public:
+    // The pop-up of `mode`; nullptr when its row has no pop-up.
+    static CPopMenu* create(int mode);
     ~CPopMenu() override;
 
     // The mode selection that opened the menu; it is told when the menu closes.
@@ -37,8 +39,9 @@ class CPopMenu : public zokUIDialog {
     const std::vector<zokUISpriteEx*>& getItems() const { return m_items; }
     bool isFolding() const { return m_folding; }
 
-    // A tap on a button: starts that button's sub-mode. Nothing here.
-    virtual void _onTouch(tf::Node* node);
+    int getMode() const { return m_mode; }
+    // A tap on a button: starts that button's sub-mode.
+    void _onTouch(tf::Node* node);
 
     // Tells the owner, then removes the menu at once.
     void hide() override;
@@ -50,26 +53,15 @@ class CPopMenu : public zokUIDialog {
   protected:
     CPopMenu();
 
-    // The dialog, then one button per name of m_itemImages.
+    // The dialog, then one button per button of the mode's pop-up.
     bool init() override;
     void initItems();
-    // Starts `mode` through the mode table with sub-mode `sub`.
-    static void startMode(int mode, int sub);
-
-    // Auto-releases a menu whose set-up worked, frees it otherwise.
-    template <class T>
-    static T* finish(T* menu) {
-        if (!menu->init()) {
-            menu->release();
-            return nullptr;
-        }
-        menu->autorelease();
-        return menu;
-    }
-
-    std::vector<std::string> m_itemImages;
 
   private:
+    int m_mode = -1;
+    // The sub-mode each button starts, by button.
+    std::vector<int> m_itemSubModes;
+    std::vector<std::string> m_itemImages;
     CModeSel_New* m_owner = nullptr;
     std::vector<zokUISpriteEx*> m_items;
     tf::Vec2 m_pivot;

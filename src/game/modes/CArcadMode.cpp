@@ -51,29 +51,6 @@ CArcadMode* CArcadMode::create() {
     return tf::createWith(new CArcadMode(), [](CArcadMode* scene) { return scene->init(); });
 }
 
-CModeTable::Row CArcadMode::modeRow() {
-    return CModeTable::listedRow<CArcadMode>(kMode, "Arcade", kLevels,
-                                             [](CArcadMode* scene, const char* level) {
-                                                 scene->m_levelText = level;
-                                                 scene->setIsReserve(false);
-                                             });
-}
-
-CModeTable::Row CArcadMode::reverseModeRow() {
-    CModeTable::Row row;
-    row.mode = kReverseMode;
-    row.event = "Arcade";
-    row.start = [](int) -> tf::Scene* {
-        CArcadMode* scene = create();
-        if (!scene) return nullptr;
-        scene->m_levelText = kReverseLevel;
-        scene->setIsReserve(true);
-        scene->setShowBanner(false);
-        return scene;
-    };
-    return row;
-}
-
 std::string CArcadMode::getRecordKey() const {
     return m_isReverse ? std::string(kReverseLevel) : "mode_arcade_" + m_levelText;
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/modes/CGameBaseMode.h"
-#include "game/modes/CModeTable.h"
 
 // The endless run: the board scrolls on its own from the first tap and speeds up a little with
 // every hit, up to a ceiling; the score is the number of rows hit. A wrong tap or a row that
@@ -14,8 +13,6 @@ class CArcadMode : public CGameBaseMode {
   public:
     static constexpr int kMode = 2;
     static constexpr int kReverseMode = 18;
-    // The sub-modes of mode 2 in the order a random start draws them.
-    static constexpr const char* kLevels[] = {"normal", "faster", "novice"};
     static constexpr const char* kReverseLevel = "reverse";
 
     // How fast a level starts, how much each hit adds and the speed above which nothing is
@@ -29,10 +26,6 @@ class CArcadMode : public CGameBaseMode {
     static SpeedLevel speedLevel(const std::string& levelText);
 
     static CArcadMode* create();
-    // The mode table's rows: mode 2 with its three levels, and the reverse board without a
-    // banner.
-    static CModeTable::Row modeRow();
-    static CModeTable::Row reverseModeRow();
 
     void setIsReserve(bool reverse) { m_isReverse = reverse; }
     bool getIsReserve() const { return m_isReverse; }

@@ -35,21 +35,6 @@ CClassicNormal* CClassicNormal::create() {
                           [](CClassicNormal* scene) { return scene->init(); });
 }
 
-CModeTable::Row CClassicNormal::modeRow() {
-    return CModeTable::listedRow<CClassicNormal>(kMode, "Classic", kRowChoices,
-                                                 [](CClassicNormal* scene, int rows) {
-                                                     scene->m_targetRows = rows;
-                                                     scene->m_startSpeed = kStartSpeed;
-                                                 });
-}
-
-int CClassicNormal::subModeOf(const std::string& rows) {
-    for (size_t i = 0; i < std::size(kRowChoices); ++i) {
-        if (rows == std::to_string(kRowChoices[i])) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 tf::Color3B CClassicNormal::progressColor(float percentage) {
     constexpr int kLast = static_cast<int>(std::size(kProgressColours)) - 1;
     int entry = static_cast<int>(std::floor(percentage)) / 25;

@@ -4,7 +4,6 @@
 
 #include "engine/core/Color.h"
 #include "game/modes/CGameBaseMode.h"
-#include "game/modes/CModeTable.h"
 
 class zokUIProgressBar;
 
@@ -18,11 +17,6 @@ class CClassicNormal : public CGameBaseMode {
     static constexpr int kStartSpeed = 1250;
 
     static CClassicNormal* create();
-    // The mode table's row: sub-modes 0 to 3 race over 25, 50, 100 and 150 rows.
-    static CModeTable::Row modeRow();
-    static constexpr unsigned kRowChoices[] = {25, 50, 100, 150};
-    // The sub-mode of a row count written as text ("100" gives 2), or -1.
-    static int subModeOf(const std::string& rows);
 
     // The fill colour of the progress bar at `percentage` (before the hit that moves it on).
     static tf::Color3B progressColor(float percentage);

@@ -40,15 +40,6 @@ CTimeLimitMode* CTimeLimitMode::create() {
                           [](CTimeLimitMode* scene) { return scene->init(); });
 }
 
-CModeTable::Row CTimeLimitMode::modeRow() {
-    return CModeTable::listedRow<CTimeLimitMode>(
-        kMode, "Zen", kLimits, [](CTimeLimitMode* scene, int seconds) {
-            scene->m_startSpeed = kStartSpeed;
-            scene->m_timeLimit = static_cast<float>(seconds);
-            scene->m_limitText = std::to_string(seconds);
-        });
-}
-
 std::string CTimeLimitMode::countdownText(float seconds, bool jitter) {
     const double t = std::max(0.0, static_cast<double>(seconds));
     const int minutes = static_cast<int>(std::floor(t / 60.0));

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/modes/CGameBaseMode.h"
-#include "game/modes/CModeTable.h"
 
 class zokUIProgressBar;
 
@@ -17,12 +16,8 @@ class CTimeLimitMode : public CGameBaseMode {
     static constexpr int kMode = 4;
     // The board speed the starters give (points per second before the screen factor).
     static constexpr int kStartSpeed = 1200;
-    // The limits of the sub-modes, in seconds.
-    static constexpr int kLimits[] = {15, 30, 50, 100};
 
     static CTimeLimitMode* create();
-    // The mode table's row: sub-modes 0 to 3 give 15, 30, 50 and 100 seconds.
-    static CModeTable::Row modeRow();
 
     // The clock's text for `seconds` left, "%02d:%02d:%02d" in minutes, seconds and
     // hundredths. With `jitter`, the hundredths move by -1, 0 or +1 (wrapping within 0 to 99)

@@ -20,8 +20,8 @@
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/host/FullAdsHandler.h"
-#include "game/menus/CRateDialog.h"
-#include "game/modes/CModeTable.h"
+#include "game/rating/CRateDialog.h"
+#include "game/results/CReplayDispatcher.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
 #include "game/sound/CStrinCfg.h"
@@ -34,31 +34,6 @@ namespace {
 
 // A stored best at or above this, or below 0, was not written by a game.
 constexpr float kCorruptBest = 99999.f;
-
-struct SubModeImage {
-    const char* text;
-    int index;
-    const char* image;
-};
-
-// Looked up in this order (the left column of the design first), exact and case-sensitive.
-constexpr SubModeImage kSubModes[] = {
-    {"faster", 1, "moshi_jj_21.png"},    {"normal", 0, "moshi_jj_11.png"},
-    {"novice", 2, "moshi_jj_01.png"},    {"mori", 2, "moshi_dj_31.png"},
-    {"qiangzhen", 1, "moshi_dj_21.png"}, {"qingzhen", 0, "moshi_dj_11.png"},
-    {"150", 3, "moshi_jd_41.png"},       {"100", 2, "moshi_jd_31.png"},
-    {"50", 1, "moshi_jd_21.png"},        {"25", 0, "moshi_jd_11.png"},
-    {"100\"", 3, "moshi_c_41.png"},      {"50\"", 2, "moshi_c_31.png"},
-    {"30\"", 1, "moshi_c_21.png"},       {"15\"", 0, "moshi_c_11.png"},
-    {"kuaishan", 0, "bk_t_11111.png"},   {"shuangshan", 1, "bk_t_11121.png"},
-    {"chuji", 0, "moshi_d_11.png"},      {"gaoji", 1, "moshi_d_21.png"},
-    {"Dchuji", 0, "moshi_d_11.png"},     {"Dgaoji", 1, "moshi_d_21.png"},
-    {"Ddianji", 0, "cdn_t_81.png"},      {"Dzidong", 1, "cdn_t_71.png"},
-    {"jkchuji", 0, "sjn_t_43.png"},      {"jkgaoji", 1, "sjn_t_44.png"},
-    {"kchuji", 0, "sjn_t_40.png"},       {"kgaoji", 1, "sjn_t_41.png"},
-    {"kzhuangjua", 2, "sjn_t_42.png"},   {"tkchuji", 0, "cdn_t_71.png"},
-    {"tkgaoji", 1, "sjn_t_44.png"},
-};
 
 std::string format(const char* pattern, double value) {
     char text[64];
@@ -155,20 +130,18 @@ bool CGameFinishedScene::init() {
 }
 
 void CGameFinishedScene::setMode(int mode, const std::string& subText) {
-    char title[32];
-    std::snprintf(title, sizeof title, "bk_t_%02d.png", mode + 78);
-    setTitle(title);
-    m_mode = mode;
-    m_subMode = -1;
-    const SubModeImage* found = nullptr;
-    for (const SubModeImage& entry : kSubModes) {
-        if (subText == entry.text) {
-            found = &entry;
-            break;
-        }
+    CReplayDispatcher* modes = CReplayDispatcher::getInstance();
+    const std::string title = modes ? modes->resultTitle(mode) : std::string();
+    if (title.empty()) {
+        tf::log("result screen: mode %d has no title", mode);
+    } else {
+        setTitle(title);
     }
-    if (found) m_subMode = found->index;
-    tf::Sprite* subSprite = found ? zok_CreateSprite(found->image) : tf::Sprite::create();
+    m_mode = mode;
+    const CReplayDispatcher::SubModeLook look =
+        modes ? modes->subModeLook(mode, subText) : CReplayDispatcher::SubModeLook{};
+    m_subMode = look.index;
+    tf::Sprite* subSprite = look.index >= 0 ? zok_CreateSprite(look.image) : tf::Sprite::create();
     subSprite->setPosition(m_modeSprite->getPosition());
     m_modeSprite->getParent()->addChild(subSprite);
     m_modeSprite->setVisible(false);
@@ -318,8 +291,13 @@ void CGameFinishedScene::_onRandomPlay() {
 }
 
 void CGameFinishedScene::_onGameOver(int sub, int mode) {
-    const int maxModes = std::max(1, GameData::getInstance()->getMaxModes());
+    CReplayDispatcher* modes = CReplayDispatcher::getInstance();
+    if (!modes) {
+        tf::log("result screen: no modes to start");
+        return;
+    }
+    const int maxModes = std::max(1, modes->modeCount());
     int c = static_cast<int>(tf::Random::lrand48() % maxModes);
     if (mode >= 0 && mode < maxModes) c = mode;
-    m_nextScene = CSingleton<CModeTable>::getInstance()->start(c, sub);
+    m_nextScene = modes->start(c, sub);
 }

@@ -27,8 +27,9 @@ class CGameFinishedScene : public CSceneEx {
     // A best is stored as a float under the mode's record key + this.
     static constexpr const char* kRecordSuffix = "_new_record";
 
-    // The title of `mode` ("bk_t_%02d.png" with mode + 78) and the sub-mode image and index of
-    // `subText`; an unknown text leaves the index at -1, so a retry draws a sub-mode.
+    // The result title of `mode` and the picture and index of its sub-mode named `subText`, as
+    // the mode table gives them; an unknown text leaves the index at -1, so a retry draws a
+    // sub-mode.
     void setMode(int mode, const std::string& subText);
     // Shows `score` ("%.2f\"" for a time, else "%.0f") and compares it with the best stored
     // under key + kRecordSuffix; a new best is stored at once, otherwise the best is shown.
@@ -62,8 +63,8 @@ class CGameFinishedScene : public CSceneEx {
     void _onRetry();
     void _onExit();
     void _onRandomPlay();
-    // Starts mode `mode` with sub-mode `sub`; a mode outside 0 to 38 means a random one, a
-    // sub-mode out of range a random one of that mode.
+    // Starts mode `mode` with sub-mode `sub`; a mode outside the mode table's numbers means a
+    // random one, a sub-mode out of range a random one of that mode.
     void _onGameOver(int sub, int mode);
 
   protected:

@@ -71,14 +71,6 @@ CBiShaMode* CBiShaMode::create() {
     return finishCreate(new CBiShaMode());
 }
 
-CModeTable::Row CBiShaMode::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "Hardcore";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 std::string CBiShaMode::numberText(int value, bool twoLines) {
     std::string text(1, value > 0 ? '.' : '/');
     if (twoLines) text += '\n';

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/modes/CModeTable.h"
 #include "game/themed/CThemedMode.h"
 
 namespace tf {
@@ -26,7 +25,6 @@ class CBiShaMode : public CThemedMode {
     static constexpr const char* kShortfallName = "shortfall";
 
     static CBiShaMode* create();
-    static CModeTable::Row modeRow();
 
     // The number glyphs' text of `value`: its sign ('.' plus, '/' minus), optionally a line
     // break, then its magnitude.

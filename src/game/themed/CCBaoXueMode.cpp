@@ -55,14 +55,6 @@ CCBaoXueMode* CCBaoXueMode::create() {
     return finishCreate(new CCBaoXueMode());
 }
 
-CModeTable::Row CCBaoXueMode::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "Baoxue";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 void CCBaoXueMode::initLook() {
     if (tf::ParticleSystem* snow = makeSnow()) addChild(snow, kSnowOrder);
 }

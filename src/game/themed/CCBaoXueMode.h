@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/modes/CModeTable.h"
 #include "game/themed/CThemedMode.h"
 
 namespace tf {
@@ -19,7 +18,6 @@ class CCBaoXueMode : public CThemedMode {
     static constexpr int kIceOrder = 20;
 
     static CCBaoXueMode* create();
-    static CModeTable::Row modeRow();
 
     void onBlockTouch(tf::Node* node) override;
     void onCycleBlock() override;

@@ -26,14 +26,6 @@ CCaiBianFu* CCaiBianFu::create() {
     return finishCreate(new CCaiBianFu());
 }
 
-CModeTable::Row CCaiBianFu::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "wanshengjie";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 void CCaiBianFu::initLook() {
     showBackground("halloweenBg.jpg", false);
 }

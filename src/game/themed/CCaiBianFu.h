@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/modes/CModeTable.h"
 #include "game/themed/CThemedMode.h"
 
 // Halloween bats: white tiles on a night picture; every played tile lets a swarm of bats out.
@@ -10,7 +9,6 @@ class CCaiBianFu : public CThemedMode {
     static constexpr int kMode = 1;
 
     static CCaiBianFu* create();
-    static CModeTable::Row modeRow();
 
   protected:
     CCaiBianFu();

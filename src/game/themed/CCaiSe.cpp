@@ -35,19 +35,6 @@ CCaiSe* CCaiSe::create() {
     return finishCreate(new CCaiSe());
 }
 
-CModeTable::Row CCaiSe::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "CaiSe";
-    row.subModes = 2;
-    // Sub-mode 1 is the colourful countdown, which shares the tile and its pop-up.
-    row.start = [](int sub) -> tf::Scene* {
-        if (sub == 0) return create();
-        return sub == 1 ? ShengDan::create() : nullptr;
-    };
-    return row;
-}
-
 void CCaiSe::initLook() {
     showBackground("syn_bg_3.jpg", true);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/modes/CModeTable.h"
 #include "game/themed/CThemedMode.h"
 
 // Colourful tiles: every target takes one of the colourful pictures at random, on a
@@ -11,8 +10,6 @@ class CCaiSe : public CThemedMode {
     static constexpr int kMode = 30;
 
     static CCaiSe* create();
-    // Sub-mode 0 starts this mode; sub-mode 1 belongs to the countdown variant.
-    static CModeTable::Row modeRow();
 
   protected:
     CCaiSe();

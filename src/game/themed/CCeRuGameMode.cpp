@@ -52,14 +52,6 @@ CCeRuGameMode* CCeRuGameMode::create() {
     return tf::createWith(new CCeRuGameMode(), [](CCeRuGameMode* scene) { return scene->init(); });
 }
 
-CModeTable::Row CCeRuGameMode::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "Side";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 CCeRuGameMode::~CCeRuGameMode() {
     unscheduleAllCallbacks();
     stopAllActions();

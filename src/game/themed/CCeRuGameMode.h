@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "game/modes/CModeTable.h"
 #include "game/shell/CSceneEx.h"
 
 class CColorRow;
@@ -25,7 +24,6 @@ class CCeRuGameMode : public CSceneEx {
     static constexpr int kTilesPerColumn = 4;
 
     static CCeRuGameMode* create();
-    static CModeTable::Row modeRow();
     ~CCeRuGameMode() override;
 
     void onEnter() override;

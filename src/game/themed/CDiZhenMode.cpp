@@ -46,22 +46,6 @@ std::string CDiZhenMode::levelName(int level) {
     return level >= 0 && level < kLevels ? kLevelNames[level] : "";
 }
 
-CModeTable::Row CDiZhenMode::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "dizhen";
-    row.subModes = kLevels;
-    row.start = [](int sub) -> tf::Scene* {
-        if (sub < 0 || sub >= kLevels) return nullptr;
-        CDiZhenMode* scene = create();
-        if (!scene) return nullptr;
-        scene->m_level = sub;
-        scene->m_subMode = levelName(sub);
-        return scene;
-    };
-    return row;
-}
-
 std::string CDiZhenMode::recordKey() const {
     char key[64];
     std::snprintf(key, sizeof key, "DiZhen_%s", m_subMode.c_str());

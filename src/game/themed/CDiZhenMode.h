@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/modes/CModeTable.h"
 #include "game/themed/CThemedMode.h"
 
 namespace tf {
@@ -19,8 +18,6 @@ class CDiZhenMode : public CThemedMode {
     static constexpr float kQuakeInterval = 2.f;
 
     static CDiZhenMode* create();
-    // Sub-mode = level: 0 "qingzhen", 1 "qiangzhen", 2 "mori".
-    static CModeTable::Row modeRow();
     // The name of `level`, or empty for an unknown one.
     static std::string levelName(int level);
 

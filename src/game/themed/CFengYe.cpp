@@ -33,14 +33,6 @@ CFengYe* CFengYe::create() {
     return finishCreate(new CFengYe());
 }
 
-CModeTable::Row CFengYe::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "fengye";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 void CFengYe::initLook() {
     const tf::Size win = tf::Director::getInstance()->getWinSize();
     if (tf::LayerColor* sky = tf::LayerColor::create({192, 239, 253, 255}, win.width, win.height)) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/modes/CModeTable.h"
 #include "game/themed/CThemedMode.h"
 
 // Maple leaves: orange targets over an autumn picture on a sky-blue ground; every played tile
@@ -10,7 +9,6 @@ class CFengYe : public CThemedMode {
     static constexpr int kMode = 31;
 
     static CFengYe* create();
-    static CModeTable::Row modeRow();
 
   protected:
     CFengYe();

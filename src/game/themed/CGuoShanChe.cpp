@@ -36,14 +36,6 @@ CGuoShanChe* CGuoShanChe::create() {
     return finishCreate(new CGuoShanChe());
 }
 
-CModeTable::Row CGuoShanChe::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "Moutain";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 void CGuoShanChe::initLook() {
     m_tipSprite = zok_CreateSprite(kUpFrame);
     m_tipSprite->setPosition(perVec2(0.5f, 0.75f));

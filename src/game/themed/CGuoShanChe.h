@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/modes/CModeTable.h"
 #include "game/themed/CThemedMode.h"
 
 namespace tf {
@@ -18,7 +17,6 @@ class CGuoShanChe : public CThemedMode {
     enum Phase { kNotStarted = 0, kSpeedingUp = 1, kBraking = 2 };
 
     static CGuoShanChe* create();
-    static CModeTable::Row modeRow();
 
     // Every frame while playing: speeds up or brakes according to the phase.
     void update(float dt) override;

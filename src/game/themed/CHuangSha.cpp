@@ -35,14 +35,6 @@ CHuangSha* CHuangSha::create() {
     return finishCreate(new CHuangSha());
 }
 
-CModeTable::Row CHuangSha::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "dushstorm";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 void CHuangSha::onFirstTap() {
     scheduleOnce([this](float dt) { _delayHuangSha(dt); }, 1.f, kDelayKey);
 }

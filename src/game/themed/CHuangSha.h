@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/modes/CModeTable.h"
 #include "game/themed/CThemedMode.h"
 
 // Sandstorm: every few seconds a curtain of sand sweeps down over the tiles and back up. The
@@ -12,7 +11,6 @@ class CHuangSha : public CThemedMode {
     static constexpr int kCurtainActionTag = 101;
 
     static CHuangSha* create();
-    static CModeTable::Row modeRow();
 
     // Speed added per correct tile, and the bound below which the speed still grows.
     virtual int getValSpeed() const { return static_cast<int>(m_rules.speedStep); }

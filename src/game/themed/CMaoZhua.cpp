@@ -31,14 +31,6 @@ CMaoZhua* CMaoZhua::create() {
     return finishCreate(new CMaoZhua());
 }
 
-CModeTable::Row CMaoZhua::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "cat";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 void CMaoZhua::initLook() {
     m_background->setVisible(false);
     tf::Sprite* picture = zok_CreateSprite("maomiBg.jpg");

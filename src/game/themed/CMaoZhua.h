@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/modes/CModeTable.h"
 #include "game/themed/CThemedMode.h"
 
 // Cat paws: spider-web targets on a cat picture, each judged on its own row; a played web
@@ -10,7 +9,6 @@ class CMaoZhua : public CThemedMode {
     static constexpr int kMode = 14;
 
     static CMaoZhua* create();
-    static CModeTable::Row modeRow();
 
   protected:
     CMaoZhua();

@@ -33,14 +33,6 @@ CMiWu* CMiWu::create() {
     return finishCreate(new CMiWu());
 }
 
-CModeTable::Row CMiWu::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "fog";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 void CMiWu::onGameStart() {
     m_speedLimit = 1200;
     m_rules.speedCap = static_cast<float>(m_speedLimit);

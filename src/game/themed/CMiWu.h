@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/modes/CModeTable.h"
 #include "game/themed/CThemedMode.h"
 
 // Fog: one row in six comes in all black; its false targets fade away only as it nears the
@@ -14,7 +13,6 @@ class CMiWu : public CThemedMode {
     static constexpr float kFadeTime = 0.45f;
 
     static CMiWu* create();
-    static CModeTable::Row modeRow();
 
     void onGameStart() override;
     void onCycleBlock() override;

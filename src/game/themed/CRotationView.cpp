@@ -37,18 +37,6 @@ CRotationView* CRotationView::create() {
     return finishCreate(new CRotationView());
 }
 
-CModeTable::Row CRotationView::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "Turn";
-    row.start = [](int) -> tf::Scene* {
-        CRotationView* scene = create();
-        if (scene) scene->setShowBanner(false);
-        return scene;
-    };
-    return row;
-}
-
 void CRotationView::initLook() {
     m_tipSprite = zok_CreateSprite("tsn_t_3.png");
     m_tipSprite->setPosition(perVec2(0.5f, 0.75f));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/modes/CModeTable.h"
 #include "game/themed/CThemedMode.h"
 
 namespace tf {
@@ -15,7 +14,6 @@ class CRotationView : public CThemedMode {
     static constexpr int kMode = 6;
 
     static CRotationView* create();
-    static CModeTable::Row modeRow();
 
     void onEnter() override;
     void _delayRotation(float dt);

@@ -32,14 +32,6 @@ CShanDianMode* CShanDianMode::create() {
     return finishCreate(new CShanDianMode());
 }
 
-CModeTable::Row CShanDianMode::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "shandian";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 void CShanDianMode::initLook() {
     m_darkOverlay = CHazardEffects::createDarkOverlay();
     addChild(m_darkOverlay, kOverlayOrder);

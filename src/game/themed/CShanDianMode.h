@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/modes/CModeTable.h"
 #include "game/themed/CThemedMode.h"
 
 namespace tf {
@@ -15,7 +14,6 @@ class CShanDianMode : public CThemedMode {
     static constexpr int kMode = 11;
 
     static CShanDianMode* create();
-    static CModeTable::Row modeRow();
 
     void onGameStart() override;
 

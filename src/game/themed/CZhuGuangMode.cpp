@@ -46,14 +46,6 @@ CZhuGuangMode* CZhuGuangMode::create() {
     return finishCreate(new CZhuGuangMode());
 }
 
-CModeTable::Row CZhuGuangMode::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "zhuguang";
-    row.start = [](int) -> tf::Scene* { return create(); };
-    return row;
-}
-
 void CZhuGuangMode::initLook() {
     const tf::Size win = tf::Director::getInstance()->getWinSize();
     tf::Sprite* flame = zok_CreateSprite("candlefire2.png");

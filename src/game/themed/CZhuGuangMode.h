@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/modes/CModeTable.h"
 #include "game/themed/CThemedMode.h"
 
 class zokUIProgressBar;
@@ -23,7 +22,6 @@ class CZhuGuangMode : public CThemedMode {
     static constexpr int kOverlayOrder = 100;
 
     static CZhuGuangMode* create();
-    static CModeTable::Row modeRow();
 
     void onGameStart() override;
     void onBlockTouch(tf::Node* node) override;

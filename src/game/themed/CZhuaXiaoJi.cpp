@@ -11,7 +11,6 @@
 namespace {
 
 const char* const kJumpKey = "_BlockAction";
-const char* const kSubModes[] = {"kuaishan", "shuangshan"};
 
 CThemedMode::Rules rules() {
     CThemedMode::Rules rules;
@@ -31,22 +30,6 @@ CZhuaXiaoJi::CZhuaXiaoJi() : CThemedMode(rules()) {
 
 CZhuaXiaoJi* CZhuaXiaoJi::create() {
     return finishCreate(new CZhuaXiaoJi());
-}
-
-CModeTable::Row CZhuaXiaoJi::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "Chiken";
-    row.subModes = 2;
-    row.start = [](int sub) -> tf::Scene* {
-        if (sub < 0 || sub > 1) return nullptr;
-        CZhuaXiaoJi* scene = create();
-        if (!scene) return nullptr;
-        scene->m_subMode = kSubModes[sub];
-        scene->m_isDouble = sub;
-        return scene;
-    };
-    return row;
 }
 
 std::string CZhuaXiaoJi::recordKey() const {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/modes/CModeTable.h"
 #include "game/themed/CThemedMode.h"
 
 // Jumping tiles: every second the target of the fourth or fifth row from the bottom jumps to
@@ -13,8 +12,6 @@ class CZhuaXiaoJi : public CThemedMode {
     static constexpr int kMode = 7;
 
     static CZhuaXiaoJi* create();
-    // Sub-mode 0 "kuaishan" (single), 1 "shuangshan" (double).
-    static CModeTable::Row modeRow();
 
     std::string recordKey() const override;
     std::string resultSubMode() const override { return m_subMode; }

@@ -48,21 +48,6 @@ RelayMode* RelayMode::create() {
     return finishCreate(new RelayMode());
 }
 
-CModeTable::Row RelayMode::modeRow() {
-    CModeTable::Row row;
-    row.mode = kMode;
-    row.event = "Relay";
-    row.plainEventFirst = true;
-    row.start = [](int) -> tf::Scene* {
-        RelayMode* scene = create();
-        if (!scene) return nullptr;
-        scene->m_startSpeed = kStartSpeed;
-        scene->m_totalTime = kRelayLength;
-        return scene;
-    };
-    return row;
-}
-
 std::string RelayMode::clockText(float seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f-", static_cast<double>(seconds));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/modes/CModeTable.h"
 #include "game/themed/CStepClockMode.h"
 
 // The relay: ten seconds on the clock, ten more for every fifty tiles, and as many tiles as the
@@ -15,8 +14,6 @@ class RelayMode : public CStepClockMode {
     static constexpr const char* kTipName = "tipBg";
 
     static RelayMode* create();
-    // Starts with 10 seconds at speed 1200, as the mode selection gives it.
-    static CModeTable::Row modeRow();
     // The clock's text: one decimal and the glyph strip's '-' after it.
     static std::string clockText(float seconds);
 

@@ -15,7 +15,7 @@
 #include "engine/resources/PlistReader.h"
 #include "game/data/CGameBlockColorConfig.h"
 #include "game/shell/CSingleton.h"
-#include "game/shell/DataDecode.h"
+#include "game/startup/DataDecode.h"
 #include "game/sound/CMusicManager.h"
 #include "game/sound/CStrinCfg.h"
 #include "support/TempFolder.h"

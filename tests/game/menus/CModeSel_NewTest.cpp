@@ -13,13 +13,12 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/catalogue/FakeModeRow.h"
 #include "game/menus/BtnPopDialog.h"
 #include "game/menus/CModeSel_New.h"
-#include "game/menus/CPopClassicMenu.h"
 #include "game/menus/CPopMenu.h"
 #include "game/menus/MenusFixture.h"
 #include "game/menus/SlideLayer.h"
-#include "game/modes/FakeModeRow.h"
 #include "game/ui/MySprite.h"
 #include "game/ui/zokUISpriteEx.h"
 
@@ -41,9 +40,9 @@ class CModeSelTest : public MenusTest {
                                          });
         // No stand-in rows of an earlier test, nor rows of the built games: each test says
         // which modes are playable.
-        for (int mode = 0; mode < 39; ++mode) {
-            if (FakeModeRow::table()->find(mode)) hidden.emplace_back(hideRow(mode));
-        }
+        for (const auto& [mode, row] : FakeModeRow::table()->rows()) modes.push_back(mode);
+        for (int mode : modes)
+            hidden.push_back(std::make_unique<FakeModeRow>(FakeModeRow::unbuilt(mode)));
     }
     void TearDown() override {
         rows.clear();
@@ -54,10 +53,8 @@ class CModeSelTest : public MenusTest {
     // Makes `mode` playable; its starter records (mode, sub) and makes a plain scene.
     void playable(int mode, const std::string& event, int subModes = 0,
                   Prefix prefix = Prefix::Dash) {
-        Row row;
-        row.mode = mode;
+        Row row = FakeModeRow::basedOn(mode, subModes);
         row.event = event;
-        row.subModes = subModes;
         row.prefix = prefix;
         row.start = [this, mode](int sub) {
             started.push_back({mode, sub});
@@ -111,15 +108,7 @@ class CModeSelTest : public MenusTest {
     std::vector<Start> started;
 
   private:
-    // A row put aside for the test: removed now, put back when the holder goes.
-    std::unique_ptr<FakeModeRow> hideRow(int mode) {
-        Row placeholder;
-        placeholder.mode = mode;
-        auto holder = std::make_unique<FakeModeRow>(placeholder);
-        FakeModeRow::table()->remove(mode);
-        return holder;
-    }
-
+    std::vector<int> modes;
     std::vector<std::unique_ptr<FakeModeRow>> rows;
     std::vector<std::unique_ptr<FakeModeRow>> hidden;
 };
@@ -132,7 +121,7 @@ TEST_F(CModeSelTest, AllTilesLieOnFourPagesAndModesWithoutARowAreGrey) {
     EXPECT_EQ(sel->getPageCount(), 4);
     ASSERT_EQ(sel->getPageDots().size(), 4u);
     const float width = director()->getWinSize().width;
-    for (int tag = 0; tag < 39; ++tag) {
+    for (int tag = 0; tag < FakeModeRow::table()->modeCount(); ++tag) {
         zokUISpriteEx* t = tile(sel, tag);
         ASSERT_TRUE(t) << "tile " << tag;
         EXPECT_EQ(t->getNormalSpriteFrame(), "cai_" + std::to_string(tag + 1) + ".png");
@@ -247,7 +236,8 @@ TEST_F(CModeSelTest, ClassicPopUpFansOutOfTheTileAndItsButtonStartsThatSubMode) 
     tapOn(classic);
     frames(8);
     CPopMenu* menu = sel->getOpenPopMenu();
-    ASSERT_TRUE(dynamic_cast<CPopClassicMenu*>(menu));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->getMode(), 0);
     EXPECT_FALSE(pushedAGame());
     // Shown in the spotlight, whose hole sits on the tapped tile.
     EXPECT_EQ(menu->getParent(), sel->getSpotlight());
@@ -418,7 +408,9 @@ TEST_F(CModeSelTest, FavouritesOpenOnlyWithSixModesAndReportFavouriteEvents) {
 }
 
 TEST_F(CModeSelTest, RandomStartDrawsAnyTagAndADrawWithoutARowStartsNothing) {
-    for (int mode = 0; mode < 38; ++mode) playable(mode, "m" + std::to_string(mode), 3);
+    // Every mode but the last, the tile with no game.
+    const int last = FakeModeRow::table()->modeCount() - 1;
+    for (int mode = 0; mode < last; ++mode) playable(mode, "m" + std::to_string(mode), 3);
     tf::Random::seed(11);
     CModeSel_New* sel = open();
 
@@ -444,8 +436,8 @@ TEST_F(CModeSelTest, RandomStartDrawsAnyTagAndADrawWithoutARowStartsNothing) {
         director()->popScene();
         frames(2);
     }
-    EXPECT_GT(nothing, 0) << "tag 38 is drawn now and then";
-    std::vector<bool> seen(38, false);
+    EXPECT_GT(nothing, 0) << "the last tag is drawn now and then";
+    std::vector<bool> seen(last, false);
     for (const Start& s : started) seen.at(s.mode) = true;
     EXPECT_GT(std::count(seen.begin(), seen.end(), true), 30);
 }

@@ -9,11 +9,11 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/data/GameData.h"
 #include "game/host/CJavaHelper.h"
 #include "game/host/HostRegistry.h"
 #include "game/modes/CArcadMode.h"
-#include "game/modes/CModeTable.h"
 #include "game/modes/ModeTestFixture.h"
 #include "game/results/CGameFinishedScene.h"
 #include "game/tiles/CColorMoveView.h"
@@ -26,10 +26,8 @@ class CArcadModeTest : public ModeTest {
   protected:
     // Mode 2 with sub-mode `sub`, or the reverse board for sub -1, started as the table does.
     CArcadMode* startArcade(int sub) {
-        const CModeTable::Row row = sub < 0 ? CArcadMode::reverseModeRow() : CArcadMode::modeRow();
-        auto* mode = dynamic_cast<CArcadMode*>(row.start(sub < 0 ? 0 : sub));
-        EXPECT_TRUE(mode);
-        return mode ? show(mode) : nullptr;
+        return sub < 0 ? showFromTable<CArcadMode>(CArcadMode::kReverseMode)
+                       : showFromTable<CArcadMode>(CArcadMode::kMode, sub);
     }
     // Hits the target of every row the game expects until `hits` rows are hit, the way the
     // tiles report a touch; the board steps on while the next row is not on it yet.

@@ -155,20 +155,19 @@ TEST_F(CClassicNormalTest, AWrongTapFailsAfterASecondAndStoresNothing) {
 }
 
 TEST_F(CClassicNormalTest, TheTableRowStartsTheFourRaces) {
-    const CModeTable::Row row = CClassicNormal::modeRow();
-    EXPECT_EQ(row.mode, 0);
-    EXPECT_EQ(row.event, "Classic");
-    ASSERT_EQ(row.subModes, 4);
+    CModeTable* table = CSingleton<CModeTable>::getInstance();
+    const CModeTable::Row* row = table->find(CClassicNormal::kMode);
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->subModeCount(), 4);
     const unsigned rows[] = {25, 50, 100, 150};
     for (int sub = 0; sub < 4; ++sub) {
-        auto* scene = dynamic_cast<CClassicNormal*>(row.start(sub));
+        auto* scene = dynamic_cast<CClassicNormal*>(table->createScene(CClassicNormal::kMode, sub));
         ASSERT_TRUE(scene) << sub;
         EXPECT_EQ(scene->m_targetRows, rows[sub]);
         EXPECT_EQ(scene->m_startSpeed, 1250);
-        EXPECT_EQ(CClassicNormal::subModeOf(std::to_string(rows[sub])), sub);
+        EXPECT_EQ(row->subModeNamed(std::to_string(rows[sub])), sub);
     }
-    EXPECT_EQ(row.start(4), nullptr);
-    EXPECT_EQ(CClassicNormal::subModeOf("30"), -1);
+    EXPECT_EQ(row->subModeNamed("30"), -1);
 }
 
 // A player faster than the board: the column keeps scrolling until it has moved one row per hit,

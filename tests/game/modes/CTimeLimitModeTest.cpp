@@ -9,8 +9,8 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/data/GameData.h"
-#include "game/modes/CModeTable.h"
 #include "game/modes/CTimeLimitMode.h"
 #include "game/modes/ModeTestFixture.h"
 #include "game/results/CGameFinishedScene.h"
@@ -28,9 +28,7 @@ class CTimeLimitModeTest : public ModeTest {
   protected:
     // Sub-mode `sub` (15, 30, 50 or 100 s) started as the table does.
     CTimeLimitMode* startTimeLimit(int sub) {
-        auto* mode = dynamic_cast<CTimeLimitMode*>(CTimeLimitMode::modeRow().start(sub));
-        EXPECT_TRUE(mode);
-        return mode ? show(mode) : nullptr;
+        return showFromTable<CTimeLimitMode>(CTimeLimitMode::kMode, sub);
     }
     // Taps the target of the row the game expects and lets the board scroll it away.
     static void hitNext(CTimeLimitMode* mode) {
@@ -147,19 +145,16 @@ TEST_F(CTimeLimitModeTest, AWrongTapEndsTheGameButItsRowsStillCount) {
 }
 
 TEST_F(CTimeLimitModeTest, TheTableRowGivesTheFourLimits) {
-    const CModeTable::Row row = CTimeLimitMode::modeRow();
-    EXPECT_EQ(row.mode, 4);
-    EXPECT_EQ(row.event, "Zen");
-    ASSERT_EQ(row.subModes, 4);
+    CModeTable* table = CSingleton<CModeTable>::getInstance();
+    ASSERT_EQ(table->find(CTimeLimitMode::kMode)->subModeCount(), 4);
     const int limits[] = {15, 30, 50, 100};
     for (int sub = 0; sub < 4; ++sub) {
-        auto* scene = dynamic_cast<CTimeLimitMode*>(row.start(sub));
+        auto* scene = dynamic_cast<CTimeLimitMode*>(table->createScene(CTimeLimitMode::kMode, sub));
         ASSERT_TRUE(scene) << sub;
         EXPECT_EQ(scene->m_timeLimit, static_cast<float>(limits[sub]));
         EXPECT_EQ(scene->m_limitText, std::to_string(limits[sub]));
         EXPECT_EQ(scene->m_startSpeed, 1200);
     }
-    EXPECT_EQ(row.start(4), nullptr);
 }
 
 }  // namespace

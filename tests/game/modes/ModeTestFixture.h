@@ -4,6 +4,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/storage/UserDefault.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/results/CGameFinishedScene.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
@@ -21,6 +22,15 @@ class ModeTest : public TilesTest {
         director()->pushScene(mode);
         frames(1);
         return mode;
+    }
+    // The scene the mode table makes for `mode` and `sub`, shown as Mode; nullptr (a failure)
+    // when it is not one.
+    template <class Mode>
+    Mode* showFromTable(int mode, int sub = 0) {
+        auto* scene =
+            dynamic_cast<Mode*>(CSingleton<CModeTable>::getInstance()->createScene(mode, sub));
+        EXPECT_TRUE(scene) << "mode " << mode << ", sub-mode " << sub;
+        return scene ? show(scene) : nullptr;
     }
 
     // The centre of tile `index` of `row` in window points.

@@ -14,11 +14,11 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "game/catalogue/FakeModeRow.h"
 #include "game/data/GameData.h"
 #include "game/host/CJavaHelper.h"
 #include "game/host/FullAdsHandler.h"
 #include "game/host/HostRegistry.h"
-#include "game/modes/FakeModeRow.h"
 #include "game/results/CGameFinishedScene.h"
 #include "game/ui/MySprite.h"
 #include "game/ui/UiTestFixture.h"
@@ -74,10 +74,8 @@ class CGameFinishedSceneTest : public UiTest {
     }
     // A row for `mode` whose starter makes a plain scene and remembers the sub-mode asked for.
     CModeTable::Row fakeRow(int mode, int subModes) {
-        CModeTable::Row row;
-        row.mode = mode;
+        CModeTable::Row row = FakeModeRow::basedOn(mode, subModes);
         row.event = "Fake" + std::to_string(mode);
-        row.subModes = subModes;
         row.start = [this](int sub) {
             startedSubs.push_back(sub);
             return tf::Scene::create();
@@ -253,9 +251,7 @@ TEST_F(CGameFinishedSceneTest, RandomPlayStartsTheDrawnModeOrNothingWhenItHasNoR
         if (built) {
             row.emplace(fakeRow(drawn, 2));
         } else {
-            // A stand-in taken out again leaves the number without a row for this case.
-            row.emplace(fakeRow(drawn, 2));
-            FakeModeRow::table()->remove(drawn);
+            row.emplace(FakeModeRow::unbuilt(drawn));
         }
         events.clear();
         startedSubs.clear();

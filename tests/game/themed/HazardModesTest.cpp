@@ -9,8 +9,8 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/data/CGameBlockColorConfig.h"
-#include "game/modes/CModeTable.h"
 #include "game/modes/ModeTestFixture.h"
 #include "game/results/CGameFinishedScene.h"
 #include "game/themed/CCBaoXueMode.h"
@@ -28,12 +28,10 @@ namespace {
 
 class HazardModesTest : public ModeTest {
   protected:
-    // The scene of `row` for sub-mode `sub`, started as the mode table does, on screen.
+    // The scene of Mode for sub-mode `sub`, started as the mode table does, on screen.
     template <class Mode>
-    Mode* start(const CModeTable::Row& row, int sub = 0) {
-        auto* mode = dynamic_cast<Mode*>(row.start(sub));
-        EXPECT_TRUE(mode);
-        return mode ? show(mode) : nullptr;
+    Mode* start(int sub = 0) {
+        return showFromTable<Mode>(Mode::kMode, sub);
     }
     // The board's own step, three quarters of a row at a time so that each brings at most one
     // new row, without drawing frames.
@@ -72,7 +70,7 @@ class HazardModesTest : public ModeTest {
 // --- ice ---------------------------------------------------------------------------------
 
 TEST_F(HazardModesTest, IceFreezesAnUntouchedTargetHighOnTheBoardEveryTwoSeconds) {
-    auto* mode = start<CCBaoXueMode>(CCBaoXueMode::modeRow());
+    auto* mode = start<CCBaoXueMode>();
     ASSERT_TRUE(mode);
     startAndHold(mode);
     CColorMoveView* board = mode->getBoard();
@@ -116,7 +114,7 @@ TEST_F(HazardModesTest, IceFreezesAnUntouchedTargetHighOnTheBoardEveryTwoSeconds
 }
 
 TEST_F(HazardModesTest, TheFirstRightTapOnIceOnlyBreaksItAndTheSecondCounts) {
-    auto* mode = start<CCBaoXueMode>(CCBaoXueMode::modeRow());
+    auto* mode = start<CCBaoXueMode>();
     ASSERT_TRUE(mode);
     hitRows(mode, 1);
     CColorRow* row = mode->getCurRow();
@@ -144,7 +142,7 @@ TEST_F(HazardModesTest, TheFirstRightTapOnIceOnlyBreaksItAndTheSecondCounts) {
 TEST_F(HazardModesTest, ARowLeavingFrozenOrWithItsIceOnlyBrokenEndsTheGame) {
     for (const bool breakFirst : {false, true}) {
         SCOPED_TRACE(breakFirst ? "ice broken" : "still frozen");
-        auto* mode = start<CCBaoXueMode>(CCBaoXueMode::modeRow());
+        auto* mode = start<CCBaoXueMode>();
         ASSERT_TRUE(mode);
         hitRows(mode, 3);
         CColorRow* row = mode->getCurRow();
@@ -189,7 +187,7 @@ TEST_F(HazardModesTest, EachEarthquakeStrengthShakesAndMovesTargetsAsItShould) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* mode = start<CDiZhenMode>(CDiZhenMode::modeRow(), c.sub);
+        auto* mode = start<CDiZhenMode>(c.sub);
         ASSERT_TRUE(mode);
         EXPECT_EQ(mode->m_level, c.sub);
         EXPECT_EQ(mode->recordKey(), std::string("DiZhen_") + c.name);
@@ -238,7 +236,7 @@ TEST_F(HazardModesTest, EachEarthquakeStrengthShakesAndMovesTargetsAsItShould) {
 }
 
 TEST_F(HazardModesTest, JumpingTargetsLeaveTouchedRowsAlone) {
-    auto* mode = start<CDiZhenMode>(CDiZhenMode::modeRow(), 2);
+    auto* mode = start<CDiZhenMode>(2);
     ASSERT_TRUE(mode);
     CColorMoveView* board = mode->getBoard();
     for (int k = 3; k <= 5; ++k) board->getTargetAtIndex(k)->m_isTouched = true;
@@ -255,7 +253,7 @@ TEST_F(HazardModesTest, JumpingTargetsLeaveTouchedRowsAlone) {
 // --- lightning ---------------------------------------------------------------------------
 
 TEST_F(HazardModesTest, LightningDarkensTheScreenThundersFlashesAndClearsInACycle) {
-    auto* mode = start<CShanDianMode>(CShanDianMode::modeRow());
+    auto* mode = start<CShanDianMode>();
     ASSERT_TRUE(mode);
     EXPECT_EQ(mode->getBoard()->m_speed, 550.f);
     EXPECT_EQ(mode->getValSpeed(), 4);
@@ -311,7 +309,7 @@ TEST_F(HazardModesTest, LightningDarkensTheScreenThundersFlashesAndClearsInACycl
 // --- fog -----------------------------------------------------------------------------------
 
 TEST_F(HazardModesTest, TheFalseTargetsWaitLessTheFasterTheBoardRuns) {
-    auto* mode = start<CMiWu>(CMiWu::modeRow());
+    auto* mode = start<CMiWu>();
     ASSERT_TRUE(mode);
     EXPECT_EQ(mode->getBoard()->m_speed, 600.f);
     const struct {
@@ -326,7 +324,7 @@ TEST_F(HazardModesTest, TheFalseTargetsWaitLessTheFasterTheBoardRuns) {
 TEST_F(HazardModesTest, TheFogRowComesInAllBlackAndItsFalseTargetsFadeLate) {
     for (const float gained : {0.f, 600.f}) {
         SCOPED_TRACE(gained);
-        auto* mode = start<CMiWu>(CMiWu::modeRow());
+        auto* mode = start<CMiWu>();
         ASSERT_TRUE(mode);
         CColorMoveView* board = mode->getBoard();
         board->m_speed += gained;
@@ -376,7 +374,7 @@ TEST_F(HazardModesTest, TheFogRowComesInAllBlackAndItsFalseTargetsFadeLate) {
 // --- candlelight ---------------------------------------------------------------------------
 
 TEST_F(HazardModesTest, WrongTapsBurnTheCandleAndDarkenTheScreenButNeverEndTheGame) {
-    auto* mode = start<CZhuGuangMode>(CZhuGuangMode::modeRow());
+    auto* mode = start<CZhuGuangMode>();
     ASSERT_TRUE(mode);
     EXPECT_FALSE(mode->getScoreBar()->isVisible());
     EXPECT_TRUE(mode->getHintPanel()->isVisible());
@@ -408,7 +406,7 @@ TEST_F(HazardModesTest, WrongTapsBurnTheCandleAndDarkenTheScreenButNeverEndTheGa
 }
 
 TEST_F(HazardModesTest, TheThirtiethTileThatGetsAwayEndsTheGameAtOnce) {
-    auto* mode = start<CZhuGuangMode>(CZhuGuangMode::modeRow());
+    auto* mode = start<CZhuGuangMode>();
     ASSERT_TRUE(mode);
     hitRows(mode, 2);
     if (HasFatalFailure()) return;
@@ -442,7 +440,7 @@ TEST_F(HazardModesTest, TheThirtiethTileThatGetsAwayEndsTheGameAtOnce) {
 }
 
 TEST_F(HazardModesTest, TheCandleBoardSpeedsUpByFourPointsPerSecondEverySecond) {
-    auto* mode = start<CZhuGuangMode>(CZhuGuangMode::modeRow());
+    auto* mode = start<CZhuGuangMode>();
     ASSERT_TRUE(mode);
     EXPECT_EQ(mode->getBoard()->m_speed, 850.f);
     startAndHold(mode);

@@ -19,11 +19,7 @@ namespace {
 class RelayModeTest : public ModeTest {
   protected:
     // The relay as the mode selection starts it.
-    RelayMode* start() {
-        auto* mode = dynamic_cast<RelayMode*>(RelayMode::modeRow().start(0));
-        EXPECT_TRUE(mode);
-        return mode ? show(mode) : nullptr;
-    }
+    RelayMode* start() { return showFromTable<RelayMode>(RelayMode::kMode); }
     // Taps the target of the row that is due and lets the board move it down by one row.
     static void hitNext(RelayMode* mode) {
         CColorRow* row = mode->getCurRow();

@@ -8,10 +8,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
+#include "game/catalogue/FakeModeRow.h"
 #include "game/data/GameData.h"
 #include "game/host/CJavaHelper.h"
 #include "game/host/HostRegistry.h"
-#include "game/modes/FakeModeRow.h"
 #include "game/ui/UiTestFixture.h"
 
 namespace {
@@ -40,10 +40,8 @@ class CModeTableTest : public UiTest {
 
     // A row whose starter makes a plain scene and remembers the sub-modes it was asked for.
     Row fakeRow(int mode, const std::string& event, int subModes) {
-        Row row;
-        row.mode = mode;
+        Row row = FakeModeRow::basedOn(mode, subModes);
         row.event = event;
-        row.subModes = subModes;
         row.start = [this](int sub) {
             startedSubs.push_back(sub);
             return tf::Scene::create();

@@ -1,4 +1,4 @@
-#include "game/shell/Loading.h"
+#include "game/startup/Loading.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/RefPtr.h"

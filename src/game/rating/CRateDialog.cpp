@@ -1,4 +1,4 @@
-#include "game/menus/CRateDialog.h"
+#include "game/rating/CRateDialog.h"
 
 #include "engine/actions/CallFuncN.h"
 #include "engine/core/Director.h"
@@ -10,7 +10,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
-#include "game/menus/CRateButton.h"
+#include "game/rating/CRateButton.h"
 #include "game/ui/Tools.h"
 #include "game/ui/zokUISpriteEx.h"
 

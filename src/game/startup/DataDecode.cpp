@@ -1,4 +1,4 @@
-#include "game/shell/DataDecode.h"
+#include "game/startup/DataDecode.h"
 
 #include <cstring>
 

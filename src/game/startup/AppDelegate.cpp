@@ -1,4 +1,4 @@
-#include "game/shell/AppDelegate.h"
+#include "game/startup/AppDelegate.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -6,12 +6,13 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "game/catalogue/CModeTable.h"
 #include "game/host/CPlatformDelegate.h"
-#include "game/menus/CRateButton.h"
+#include "game/rating/CRateButton.h"
 #include "game/shell/CSingleton.h"
-#include "game/shell/DataDecode.h"
-#include "game/shell/Loading.h"
 #include "game/sound/CMusicManager.h"
+#include "game/startup/DataDecode.h"
+#include "game/startup/Loading.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     CRateButton::onAppRun();
     CSingleton<CMusicManager>::getInstance();
+    // Made before any screen, so the result screen finds its modes however a game was started.
+    CSingleton<CModeTable>::getInstance();
 
     tf::Scene* loading = Loading::createScene();
     if (!loading) return false;

@@ -12,8 +12,8 @@
 #include "game/data/GameData.h"
 #include "game/host/CJavaHelper.h"
 #include "game/host/HostRegistry.h"
-#include "game/menus/CRateButton.h"
-#include "game/menus/CRateDialog.h"
+#include "game/rating/CRateButton.h"
+#include "game/rating/CRateDialog.h"
 #include "game/ui/UiTestFixture.h"
 #include "game/ui/zokUISpriteEx.h"
 

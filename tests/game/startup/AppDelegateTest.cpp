@@ -17,9 +17,9 @@
 #include "engine/storage/UserDefault.h"
 #include "game/data/GameData.h"
 #include "game/menus/CMainMenu.h"
-#include "game/shell/AppDelegate.h"
+#include "game/startup/AppDelegate.h"
 #include "game/shell/CSingleton.h"
-#include "game/shell/Loading.h"
+#include "game/startup/Loading.h"
 #include "game/sound/CMusicManager.h"
 #include "support/TempFolder.h"
 

@@ -1,11 +1,11 @@
-#include "game/menus/CRateButton.h"
+#include "game/rating/CRateButton.h"
 
 #include "engine/actions/Blink.h"
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
-#include "game/menus/CRateDialog.h"
+#include "game/rating/CRateDialog.h"
 #include "game/ui/Tools.h"
 #include "game/ui/zokUISpriteEx.h"
 

@@ -1,0 +1,58 @@
+#include "game/catalogue/CModeFamilies.h"
+#include "game/catalogue/CModeTable.h"
+
+// Modes not built yet have no starter: their tiles show grey and nothing starts them.
+namespace {
+
+using Row = CModeTable::Row;
+
+Row twoRow() {
+    Row row{.mode = 34,
+            .scene = "Two",
+            .event = "2048",
+            .prefix = CModeTable::EventPrefix::Underscore,
+            .tileImage = "cai_35.png",
+            .titleImage = "bk_t_38.png",
+            .resultTitle = "bk_t_112.png",
+            .badge = true,
+            .hot = true};
+    row.subModes = {{.name = "tkchuji",
+                     .resultImage = "cdn_t_71.png",
+                     .storedKey = "twoMoshi",
+                     .storedValue = 0},
+                    {.name = "tkgaoji",
+                     .resultImage = "sjn_t_44.png",
+                     .storedKey = "twoMoshi",
+                     .storedValue = 1}};
+    row.popUp = CModeTable::PopUp{.buttons = {{"cdn_t_20481.png", 0}, {"cdn_t_11.png", 1}},
+                                  .grid = {2.02f, 181.f, 35.f, -30.f}};
+    return row;
+}
+
+Row minesweeperRow() {
+    Row row{.mode = 36,
+            .scene = "LandMineMode",
+            .event = "Minesweeper",
+            .prefix = CModeTable::EventPrefix::Underscore,
+            .tileImage = "cai_37.png",
+            .titleImage = "newbk_t_40.png",
+            .resultTitle = "bk_t_114.png"};
+    return row;
+}
+
+Row shootingRow() {
+    Row row{.mode = 37,
+            .scene = "ShootMode",
+            .event = "Shooting",
+            .prefix = CModeTable::EventPrefix::Underscore,
+            .tileImage = "cai_38.png",
+            .titleImage = "newbk_t_41.png",
+            .resultTitle = "bk_t_115.png"};
+    return row;
+}
+
+}  // namespace
+
+void CModeFamilies::addArcadeRows(CModeTable& table) {
+    for (Row (*row)() : {twoRow, minesweeperRow, shootingRow}) table.add(row());
+}

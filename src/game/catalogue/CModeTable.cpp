@@ -1,0 +1,110 @@
+#include "game/catalogue/CModeTable.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
+#include "game/catalogue/CModeFamilies.h"
+#include "game/data/GameData.h"
+#include "game/host/CPlatformDelegate.h"
+
+CModeTable::CModeTable() {
+    for (const CModeFamilies::AddRows addRows : CModeFamilies::kFamilies) addRows(*this);
+    CReplayDispatcher::install(this);
+}
+
+int CModeTable::Row::subModeNamed(const std::string& name) const {
+    for (int i = 0; i < subModeCount(); ++i) {
+        if (subModes[i].name == name) return i;
+    }
+    return -1;
+}
+
+const std::string& CModeTable::Row::sceneOf(int sub) const {
+    if (sub >= 0 && sub < subModeCount() && !subModes[sub].scene.empty()) {
+        return subModes[sub].scene;
+    }
+    return scene;
+}
+
+void CModeTable::add(Row row) {
+    const int mode = row.mode;
+    m_rows[mode] = std::move(row);
+}
+
+void CModeTable::remove(int mode) {
+    m_rows.erase(mode);
+}
+
+const CModeTable::Row* CModeTable::find(int mode) const {
+    const auto it = m_rows.find(mode);
+    return it == m_rows.end() ? nullptr : &it->second;
+}
+
+int CModeTable::modeCount() const {
+    return m_rows.empty() ? 0 : m_rows.rbegin()->first + 1;
+}
+
+std::string CModeTable::resultTitle(int mode) const {
+    const Row* row = find(mode);
+    return row ? row->resultTitle : std::string();
+}
+
+CReplayDispatcher::SubModeLook CModeTable::subModeLook(int mode, const std::string& text) const {
+    const Row* row = find(mode);
+    const int index = row ? row->subModeNamed(text) : -1;
+    if (index < 0) return {};
+    return {index, row->subModes[index].resultImage};
+}
+
+std::vector<int> CModeTable::hotModes() const {
+    std::vector<int> hot;
+    for (const auto& [mode, row] : m_rows) {
+        if (row.hot) hot.push_back(mode);
+    }
+    return hot;
+}
+
+int CModeTable::chooseSubMode(const Row& row, int sub) {
+    const int count = row.subModeCount();
+    if (count <= 0) return 0;
+    if (sub >= 0 && sub < count) return sub;
+    return tf::Random::random(0, count - 1);
+}
+
+std::string CModeTable::eventName(const Row& row, int popMenuNumber) {
+    const char separator = row.prefix == EventPrefix::Underscore ? '_' : '-';
+    if (popMenuNumber == 1) return std::string("F") + separator + row.event;
+    if (popMenuNumber == 2) return std::string("H") + separator + row.event;
+    return row.event;
+}
+
+tf::Scene* CModeTable::createScene(int mode, int sub) {
+    const Row* row = find(mode);
+    if (!row || !row->isBuilt()) {
+        tf::log("mode %d is not built yet; nothing starts", mode);
+        return nullptr;
+    }
+    const int chosen = chooseSubMode(*row, sub);
+    if (chosen < row->subModeCount()) {
+        const SubMode& subMode = row->subModes[chosen];
+        if (!subMode.storedKey.empty()) {
+            tf::UserDefault::getInstance()->setIntegerForKey(subMode.storedKey,
+                                                             subMode.storedValue);
+        }
+    }
+    tf::Scene* scene = row->start(chosen);
+    if (!scene) tf::log("mode %d: its scene could not be made", mode);
+    return scene;
+}
+
+tf::Scene* CModeTable::start(int mode, int sub) {
+    tf::Scene* scene = createScene(mode, sub);
+    if (!scene) return nullptr;
+    const Row& row = *find(mode);
+    tf::Director::getInstance()->pushScene(scene);
+    if (row.plainEventFirst) CPlatformDelegate::doEventByName(row.event);
+    CPlatformDelegate::doEventByName(eventName(row, GameData::getInstance()->getPopMenuNumber()));
+    return scene;
+}

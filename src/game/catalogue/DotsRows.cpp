@@ -1,0 +1,50 @@
+#include "game/catalogue/CModeFamilies.h"
+#include "game/catalogue/CModeTable.h"
+
+// Modes not built yet have no starter: their tiles show grey and nothing starts them.
+namespace {
+
+using Row = CModeTable::Row;
+
+Row dotsRow() {
+    Row row{.mode = 27,
+            .scene = "DianDian",
+            .event = "dots",
+            .tileImage = "cai_28.png",
+            .titleImage = "bk_t_31.png",
+            .resultTitle = "bk_t_105.png"};
+    row.subModes = {{.name = "Dchuji",
+                     .resultImage = "moshi_d_11.png",
+                     .storedKey = "Dchuji",
+                     .storedValue = 1},
+                    {.name = "Dgaoji",
+                     .resultImage = "moshi_d_21.png",
+                     .storedKey = "Dchuji",
+                     .storedValue = 2}};
+    row.popUp = CModeTable::PopUp{.buttons = {{"moshi_d_1.png", 0}, {"moshi_d_2.png", 1}},
+                                  .grid = {-2.02f, -181.f, 155.f, -30.f}};
+    return row;
+}
+
+Row needleRow() {
+    Row row{.mode = 29,
+            .scene = "Dian",
+            .event = "needle",
+            .tileImage = "cai_30.png",
+            .titleImage = "bk_t_33.png",
+            .resultTitle = "bk_t_107.png",
+            .badge = true,
+            .hot = true};
+    row.subModes = {
+        {.name = "chuji", .resultImage = "moshi_d_11.png", .storedKey = "chuji", .storedValue = 1},
+        {.name = "gaoji", .resultImage = "moshi_d_21.png", .storedKey = "chuji", .storedValue = 2}};
+    row.popUp = CModeTable::PopUp{.buttons = {{"moshi_d_1.png", 0}, {"moshi_d_2.png", 1}},
+                                  .grid = {-2.02f, -181.f, 40.f, 30.f}};
+    return row;
+}
+
+}  // namespace
+
+void CModeFamilies::addDotsRows(CModeTable& table) {
+    for (Row (*row)() : {dotsRow, needleRow}) table.add(row());
+}

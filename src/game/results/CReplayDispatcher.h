@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace tf {
+class Scene;
+}
+
+// What the result screen asks of the modes: each mode's title picture, the pictures of its
+// sub-modes, and a way to start a mode again. The mode table, which sits above every game
+// folder, answers: it installs itself when it is made, so the result screen, which every game
+// builds on, needs nothing above it. Main thread only.
+class CReplayDispatcher {
+  public:
+    struct SubModeLook {
+        // -1 for a text that is none of the mode's sub-modes.
+        int index = -1;
+        std::string image;
+    };
+
+    // The one installed, or nullptr while there is none.
+    static CReplayDispatcher* getInstance();
+    static void install(CReplayDispatcher* dispatcher);
+
+    // Mode numbers run from 0 to this minus one.
+    virtual int modeCount() const = 0;
+    // Empty for a mode without a row.
+    virtual std::string resultTitle(int mode) const = 0;
+    virtual SubModeLook subModeLook(int mode, const std::string& text) const = 0;
+    // Starts sub-mode `sub` of `mode` (a sub-mode out of range draws one) above the running
+    // scene and reports its event; the pushed scene, or nullptr when nothing started.
+    virtual tf::Scene* start(int mode, int sub) = 0;
+
+  protected:
+    ~CReplayDispatcher() = default;
+};
