@@ -193,6 +193,7 @@ int Program::run(Application& application) {
     }
 
     int status = runLaunched(application);
+    DesktopHost::finishSongImport();
     // The texture cache stops its loader and the Director lets go of textures and its
     // renderer before the view closes them.
     TextureCache::destroyInstance();
@@ -206,9 +207,8 @@ int Program::importSong(const std::string& dataDir, const std::string& assets) c
     SongImporter importer(dataDir, assets);
     SongImporter::Result result;
     std::string error;
-    const SongImporter::Status status =
-        importer.import({m_options.importSong, m_options.songName, m_options.songTrack}, result,
-                        error);
+    const SongImporter::Status status = importer.import(
+        {m_options.importSong, m_options.songName, m_options.songTrack}, result, error);
     if (status != SongImporter::Status::Imported) {
         std::fprintf(stderr, "tilefall: cannot import %s: %s\n", m_options.importSong.c_str(),
                      error.c_str());

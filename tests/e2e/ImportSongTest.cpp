@@ -176,16 +176,22 @@ TEST_F(ImportSong, TheSongSelectionImportsTypedAndDroppedFilesAndRemovesASong) {
         ASSERT_TRUE(screen) << stderrText();
         ASSERT_TRUE(tapOn(child, BoardLook::withImage(*screen, "sz_bt_4.png"), 2));
         // The erase key takes back what was typed, and does not close the panel.
-        for (const std::string& line : {"type " + typed + "x", std::string("key erase"),
-                                        std::string("key enter"), std::string("wait 10")})
+        for (const std::string& line :
+             {"type " + typed + "x", std::string("key erase"), std::string("key enter")})
             ASSERT_TRUE(child.writeLine(line));
+        // The import runs beside the game, which goes on meanwhile.
         screen = look(child);
-        ASSERT_TRUE(screen && rowTitled(*screen, ExampleSong::kTitle)) << stderrText();
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(BoardLook::withText(*screen, "Adding the song…", "Label"));
+        screen = waitUntil(
+            child, [](const JsonValue& s) { return rowTitled(s, ExampleSong::kTitle); }, kPatience);
+        ASSERT_TRUE(screen) << stderrText();
         EXPECT_TRUE(BoardLook::withText(*screen, "Added: Twinkle, Twinkle", "Label"));
 
-        ASSERT_TRUE(child.writeLine("drop " + dropped) && child.writeLine("wait 10"));
-        screen = look(child);
-        ASSERT_TRUE(screen && rowTitled(*screen, "Dropped Scale")) << stderrText();
+        ASSERT_TRUE(child.writeLine("drop " + dropped));
+        screen = waitUntil(
+            child, [](const JsonValue& s) { return rowTitled(s, "Dropped Scale"); }, kPatience);
+        ASSERT_TRUE(screen) << stderrText();
         const JsonValue* row = rowTitled(*screen, ExampleSong::kTitle);
         ASSERT_TRUE(row);
         ASSERT_TRUE(tapOn(child, BoardLook::withImage(*row, "sz_bt_3.png"), 5));

@@ -1,11 +1,12 @@
 #include "app/host/DesktopHost.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <future>
 #include <system_error>
 
 #include "app/host/DesktopAdPanel.h"
@@ -106,7 +107,17 @@ void showAdPanel() {
     scene->addChild(panel, DesktopHost::kPanelOrder, DesktopHost::kPanelName);
 }
 
+// The import running beside the game, if any.
+std::future<void>& songImport() {
+    static std::future<void> running;
+    return running;
+}
+
 }  // namespace
+
+void DesktopHost::finishSongImport() {
+    if (songImport().valid()) songImport().wait();
+}
 
 void DesktopHost::install(const std::string& dataDir, bool simulateAds) {
     HostRegistry* registry = HostRegistry::getInstance();
@@ -172,23 +183,30 @@ void DesktopHost::install(const std::string& dataDir, bool simulateAds) {
         });
 
     // A player's own songs go to the song folder beside the store; the notes they add are
-    // rendered with the recipe of the shipped ones, found in the resource folder.
-    auto importError = std::make_shared<std::string>();
+    // rendered with the recipe of the shipped ones, found in the resource folder. Rendering
+    // takes a while, so it runs beside the game, which hears of the end through its entry
+    // point.
     add(CAndroidIosDelegate::kImportSong, CAndroidIosDelegate::kStringToBool,
-        [dataDir, importError](const HostArgs& args) -> HostValue {
-            SongImporter importer(dataDir, FileUtils::getInstance()->getDefaultResourceRootPath());
-            SongImporter::Result result;
-            importError->clear();
-            if (importer.import({text(args, 0), "", 0}, result, *importError) !=
-                SongImporter::Status::Imported) {
-                log("host: cannot import %s: %s", text(args, 0).c_str(), importError->c_str());
+        [dataDir](const HostArgs& args) -> HostValue {
+            if (songImport().valid() &&
+                songImport().wait_for(std::chrono::seconds(0)) != std::future_status::ready)
                 return false;
-            }
-            log("host: imported \"%s\" from %s", result.name.c_str(), text(args, 0).c_str());
+            const std::string file = text(args, 0);
+            const std::string resources = FileUtils::getInstance()->getDefaultResourceRootPath();
+            songImport() = std::async(std::launch::async, [dataDir, resources, file] {
+                SongImporter::Result result;
+                std::string error;
+                if (SongImporter(dataDir, resources).import({file, "", 0}, result, error) ==
+                    SongImporter::Status::Imported) {
+                    log("host: imported \"%s\" from %s", result.name.c_str(), file.c_str());
+                } else {
+                    log("host: cannot import %s: %s", file.c_str(), error.c_str());
+                    if (error.empty()) error = "the song could not be imported";
+                }
+                Java_cn_velmarin_toolkit_FunctionLibrary_onSongImported(error.c_str());
+            });
             return true;
         });
-    add(CAndroidIosDelegate::kImportError, CAndroidIosDelegate::kNoneToString,
-        [importError](const HostArgs&) -> HostValue { return *importError; });
     add(CAndroidIosDelegate::kRemoveSong, CAndroidIosDelegate::kStringToBool,
         [dataDir](const HostArgs& args) -> HostValue {
             SongLibrary library(dataDir);

@@ -69,12 +69,6 @@ bool CAndroidIosDelegate::importSong(const std::string& path) {
     return std::holds_alternative<bool>(done) && std::get<bool>(done);
 }
 
-std::string CAndroidIosDelegate::getImportError() {
-    const HostValue error = java()->callStatic(kLibrary, kImportError, kNoneToString, {});
-    return std::holds_alternative<std::string>(error) ? std::get<std::string>(error)
-                                                      : std::string();
-}
-
 bool CAndroidIosDelegate::removeSong(const std::string& id) {
     const HostValue done = java()->callStatic(kLibrary, kRemoveSong, kStringToBool, {id});
     return std::holds_alternative<bool>(done) && std::get<bool>(done);

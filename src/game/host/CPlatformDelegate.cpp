@@ -81,10 +81,24 @@ bool CPlatformDelegate::doCopyPictureToPhoto(const std::string& path, const std:
     return host()->copyToPhoto(path, name);
 }
 
-std::string CPlatformDelegate::importSong(const std::string& path) {
-    if (host()->importSong(path)) return {};
-    const std::string error = host()->getImportError();
-    return error.empty() ? "songs cannot be imported here" : error;
+void CPlatformDelegate::importSong(const std::string& path,
+                                   std::function<void(const std::string&)> done) {
+    CPlatformDelegate* self = instance();
+    if (self->m_songImportedCallback) {
+        tf::Director::getInstance()->performFunctionInMainThread(
+            [done] { done("a song is being imported already"); });
+        return;
+    }
+    self->m_songImportedCallback = std::move(done);
+    if (!host()->importSong(path)) onSongImported("songs cannot be imported here");
+}
+
+void CPlatformDelegate::onSongImported(const std::string& error) {
+    tf::Director::getInstance()->performFunctionInMainThread([error] {
+        std::function<void(const std::string&)> done;
+        std::swap(done, instance()->m_songImportedCallback);
+        if (done) done(error);
+    });
 }
 
 bool CPlatformDelegate::removeSong(const std::string& id) {
@@ -159,5 +173,9 @@ void Java_cn_velmarin_toolkit_FunctionLibrary_onBannerShow() {
 
 void Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed() {
     CPlatformDelegate::onInterstitialClosed();
+}
+
+void Java_cn_velmarin_toolkit_FunctionLibrary_onSongImported(const char* error) {
+    CPlatformDelegate::onSongImported(error ? error : "");
 }
 }

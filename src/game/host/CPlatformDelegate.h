@@ -29,9 +29,13 @@ class CPlatformDelegate {
     // the caller's and is not passed on.
     static bool doCopyPictureToPhoto(const std::string& path, const std::string& name, bool flag);
 
-    // Imports a song file of the player's (a MIDI file) into the song list: empty when it
-    // worked, else what went wrong in words for the player.
-    static std::string importSong(const std::string& path);
+    // Imports a song file of the player's (a MIDI file) into the song list while the game goes
+    // on; `done` runs on the main thread when it ended, with an empty text when it worked,
+    // else what went wrong in words for the player. One import runs at a time: another one
+    // asked for meanwhile ends at once with a message.
+    static void importSong(const std::string& path, std::function<void(const std::string&)> done);
+    // Host report: the import ended; any thread.
+    static void onSongImported(const std::string& error);
     // True when the player's song is gone from the song list.
     static bool removeSong(const std::string& id);
     // Run once on the main thread, 0.25 s after the host reports a full-screen ad closed.
@@ -60,10 +64,12 @@ class CPlatformDelegate {
     bool m_bannerHideRequested = false;
     std::function<void()> m_fullAdClosedCallback;
     std::function<void()> m_bannerShowCallback;
+    std::function<void(const std::string&)> m_songImportedCallback;
 };
 
 // The native entry points the host application calls.
 extern "C" {
 void Java_cn_velmarin_toolkit_FunctionLibrary_onBannerShow();
 void Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed();
+void Java_cn_velmarin_toolkit_FunctionLibrary_onSongImported(const char* error);
 }

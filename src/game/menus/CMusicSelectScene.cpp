@@ -50,8 +50,6 @@ constexpr tf::Color4B kEntryColour{255, 255, 255, 235};
 constexpr float kEntryTop = 56.f;
 constexpr float kEntryHeight = 40.f;
 constexpr float kEntryMargin = 20.f;
-// Frames the path line shows that it is at work before the import holds the game up.
-constexpr float kImportDelay = 0.05f;
 
 // Without the quotes a copied path may come in.
 std::string cleanPath(std::string path) {
@@ -297,7 +295,7 @@ void CMusicSelectScene::_showEntry(const std::string& text) {
 void CMusicSelectScene::_onText(const std::string& text) {
     if (!m_entry->isVisible()) return;
     if (text == tf::EventDispatcher::kEnterText) {
-        if (!cleanPath(m_typedPath).empty()) _importSoon(m_typedPath);
+        if (!cleanPath(m_typedPath).empty()) _importSong(m_typedPath);
         return;
     }
     if (text == tf::EventDispatcher::kEraseText) {
@@ -311,32 +309,36 @@ void CMusicSelectScene::_onText(const std::string& text) {
 
 void CMusicSelectScene::_onDrop(const std::string& path) {
     if (!m_entry->isVisible()) _openEntry(true);
-    _importSoon(path);
+    _importSong(path);
 }
 
-void CMusicSelectScene::_importSoon(const std::string& path) {
+void CMusicSelectScene::_importSong(const std::string& path) {
     const std::string file = cleanPath(path);
     m_typedPath.clear();
     _showEntry(getLocalString("importing"));
-    scheduleOnce([this, file](float) { _importNow(file); }, kImportDelay, "importSong");
+    const std::vector<std::string> before = music()->getAllMusicInfos();
+    // Kept until the import ends, even if the panel closes first.
+    tf::RefPtr<CMusicSelectScene> panel(this);
+    CPlatformDelegate::importSong(file, [panel, file, before](const std::string& error) {
+        if (error.empty()) music()->reloadImportedSongs();
+        if (panel->getParent()) panel->_onImported(file, before, error);
+    });
 }
 
-void CMusicSelectScene::_importNow(const std::string& path) {
-    const std::vector<std::string> before = music()->getAllMusicInfos();
-    const std::string error = CPlatformDelegate::importSong(path);
+void CMusicSelectScene::_onImported(const std::string& file, const std::vector<std::string>& before,
+                                    const std::string& error) {
     if (!error.empty()) {
         _showEntry(getLocalString("importFailed") + error);
         return;
     }
-    music()->reloadImportedSongs();
-    // The new song, or the one the same file replaced.
+    // The new song, or the file's name for the one it replaced.
     std::string title;
     for (const std::string& id : music()->getAllMusicInfos()) {
         if (music()->isImportedSong(id) &&
             std::find(before.begin(), before.end(), id) == before.end())
             title = music()->getDisplayNameByKey(id);
     }
-    if (title.empty()) title = path.substr(path.find_last_of('/') + 1);
+    if (title.empty()) title = file.substr(file.find_last_of('/') + 1);
     _showEntry(getLocalString("imported") + title);
     _reloadSongs();
 }

@@ -65,9 +65,11 @@ class CMusicSelectScene : public CSceneEx {
 
     void _openEntry(bool open);
     void _showEntry(const std::string& text);
-    // Imports on the next frame, so the line can say that it is at work first.
-    void _importSoon(const std::string& path);
-    void _importNow(const std::string& path);
+    // The line says it is at work while the host imports beside the game.
+    void _importSong(const std::string& path);
+    // `before`: the song ids before the import.
+    void _onImported(const std::string& file, const std::vector<std::string>& before,
+                     const std::string& error);
     // The song list changed: rows, selection and highlight follow the music manager, and the
     // list shows its end.
     void _reloadSongs();
