@@ -12,8 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tf::app::MidiScore score;
     std::string error;
-    if (!tf::app::MidiReader::read(std::vector<uint8_t>(data, data + size), score, error))
-        return 0;
+    if (!tf::app::MidiReader::read(std::vector<uint8_t>(data, data + size), score, error)) return 0;
     std::vector<tf::app::SongStep> steps;
     for (int track = 0; track <= 2; ++track) tf::app::MelodySteps::make(score, track, steps, error);
     return 0;

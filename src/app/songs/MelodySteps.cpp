@@ -45,8 +45,13 @@ bool chooseTrack(const MidiScore& score, int track, std::vector<ScoreNote>& note
             return false;
         }
         // The first of the fullest tracks.
-        for (const auto& [number, count] : counts)
-            if (track == 0 || count > counts[track]) track = number;
+        size_t most = 0;
+        for (const auto& [number, count] : counts) {
+            if (count > most) {
+                most = count;
+                track = number;
+            }
+        }
     }
     for (const ScoreNote& note : score.notes)
         if (note.track == track && note.channel != MelodySteps::kDrumChannel) notes.push_back(note);

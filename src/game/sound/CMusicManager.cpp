@@ -148,13 +148,12 @@ void CMusicManager::_readList(const std::string& list, const std::string& folder
             continue;
         }
         if (m_songs.count(*id)) {
-            tf::log("%s: song %s is listed twice; the first one counts", list.c_str(),
-                    id->c_str());
+            tf::log("%s: song %s is listed twice; the first one counts", list.c_str(), id->c_str());
             continue;
         }
         const std::string* name = item.getAttribute(chinese ? "chineseName" : "englishName");
-        m_songs[*id] = Song{folder + *filename, name ? *name : std::string(), imported, false, {},
-                            {}, {}};
+        m_songs[*id] =
+            Song{folder + *filename, name ? *name : std::string(), imported, false, {}, {}, {}};
         m_musicIds.push_back(*id);
     }
 }

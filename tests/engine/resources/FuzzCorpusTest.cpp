@@ -15,9 +15,9 @@
 #include "engine/resources/PlistReader.h"
 #include "game/data/CGameBlockColorConfig.h"
 #include "game/shell/CSingleton.h"
-#include "game/startup/DataDecode.h"
 #include "game/sound/CMusicManager.h"
 #include "game/sound/CStrinCfg.h"
+#include "game/startup/DataDecode.h"
 #include "support/TempFolder.h"
 
 namespace tf {

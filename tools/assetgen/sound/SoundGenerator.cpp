@@ -1,6 +1,4 @@
 // The game's sounds: one piano file per note or chord the songs use, and the effects.
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <set>
 
