@@ -153,37 +153,38 @@ CMusicSelectScene::CMusicSelectScene() {
     close->setZoomOnTouchDown(false);
     m_background->addChild(close);
 
-    m_importButton = zokUIButton::create("sz_bt_4.png");
-    m_importButton->setEndTouchCallback(tf::CallFuncN::create([this](tf::Node*) { _onImport(); }));
-    m_importButton->setPosition(perVec2(0.04f, 0.98f, m_background));
-    m_importButton->setZoomOnTouchDown(false);
-    m_background->addChild(m_importButton);
+    zokUIButton* import = zokUIButton::create("sz_bt_4.png");
+    import->setEndTouchCallback(tf::CallFuncN::create([this](tf::Node*) { _onImport();
+}));
+import->setPosition(perVec2(0.04f, 0.98f, m_background));
+import->setZoomOnTouchDown(false);
+m_background->addChild(import);
 
-    m_entry = tf::LayerColor::create(kEntryColour, panel.width - 2 * kEntryMargin, kEntryHeight);
-    m_entry->setName(kEntryName);
-    m_entry->setPosition(kEntryMargin, panel.height - kEntryTop - kEntryHeight);
-    m_entry->setVisible(false);
-    m_entryLabel = tf::Label::createWithTTF(
-        "", kFont, 15.f, tf::Size(panel.width - 2 * kEntryMargin - 16.f, kEntryHeight),
-        tf::TextHAlignment::LEFT, tf::TextVAlignment::CENTER);
-    m_entryLabel->setTextColor(kInk);
-    m_entryLabel->setPosition(perVec2(0.5f, 0.5f, m_entry));
-    m_entry->addChild(m_entryLabel);
-    m_background->addChild(m_entry);
+m_entry = tf::LayerColor::create(kEntryColour, panel.width - 2 * kEntryMargin, kEntryHeight);
+m_entry->setName(kEntryName);
+m_entry->setPosition(kEntryMargin, panel.height - kEntryTop - kEntryHeight);
+m_entry->setVisible(false);
+m_entryLabel = tf::Label::createWithTTF(
+    "", kFont, 15.f, tf::Size(panel.width - 2 * kEntryMargin - 16.f, kEntryHeight),
+    tf::TextHAlignment::LEFT, tf::TextVAlignment::CENTER);
+m_entryLabel->setTextColor(kInk);
+m_entryLabel->setPosition(perVec2(0.5f, 0.5f, m_entry));
+m_entry->addChild(m_entryLabel);
+m_background->addChild(m_entry);
 
-    auto* typed = tf::EventListenerCustom::create(
-        tf::EventDispatcher::kTextInputEvent, [this](tf::EventCustom* event) {
-            _onText(*static_cast<const std::string*>(event->getUserData()));
-        });
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(typed, this);
-    auto* dropped = tf::EventListenerCustom::create(
-        tf::EventDispatcher::kFileDropEvent, [this](tf::EventCustom* event) {
-            _onDrop(*static_cast<const std::string*>(event->getUserData()));
-        });
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(dropped, this);
+auto* typed = tf::EventListenerCustom::create(
+    tf::EventDispatcher::kTextInputEvent, [this](tf::EventCustom* event) {
+        _onText(*static_cast<const std::string*>(event->getUserData()));
+    });
+getEventDispatcher()->addEventListenerWithSceneGraphPriority(typed, this);
+auto* dropped = tf::EventListenerCustom::create(
+    tf::EventDispatcher::kFileDropEvent, [this](tf::EventCustom* event) {
+        _onDrop(*static_cast<const std::string*>(event->getUserData()));
+    });
+getEventDispatcher()->addEventListenerWithSceneGraphPriority(dropped, this);
 
-    manager->setCurPlayIndex(1);
-    schedule([this](float dt) { _playMusic(dt); }, kPreviewInterval, "playMusic");
+manager->setCurPlayIndex(1);
+schedule([this](float dt) { _playMusic(dt); }, kPreviewInterval, "playMusic");
 }
 
 CMusicSelectScene::~CMusicSelectScene() {
@@ -313,13 +314,16 @@ void CMusicSelectScene::_onDrop(const std::string& path) {
 }
 
 void CMusicSelectScene::_importSong(const std::string& path) {
+    if (m_importing) return;
     const std::string file = cleanPath(path);
     m_typedPath.clear();
     _showEntry(getLocalString("importing"));
     const std::vector<std::string> before = music()->getAllMusicInfos();
     // Kept until the import ends, even if the panel closes first.
     tf::RefPtr<CMusicSelectScene> panel(this);
+    m_importing = true;
     CPlatformDelegate::importSong(file, [panel, file, before](const std::string& error) {
+        panel->m_importing = false;
         if (error.empty()) music()->reloadImportedSongs();
         if (panel->getParent()) panel->_onImported(file, before, error);
     });
@@ -344,7 +348,8 @@ void CMusicSelectScene::_onImported(const std::string& file, const std::vector<s
 }
 
 void CMusicSelectScene::_onRemove(int row) {
-    if (row < 1 || row > static_cast<int>(m_musicIds.size())) return;
+    // The song list is being written beside the game until the import ends.
+    if (m_importing || row < 1 || row > static_cast<int>(m_musicIds.size())) return;
     const std::string id = m_musicIds[row - 1];
     if (!music()->isImportedSong(id) || !CPlatformDelegate::removeSong(id)) return;
     music()->reloadImportedSongs();

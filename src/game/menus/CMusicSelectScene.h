@@ -12,7 +12,6 @@ class LayerColor;
 class Node;
 class Sprite;
 }  // namespace tf
-class zokUIButton;
 class zokUITableView;
 
 // The song choice, a panel that slides up over the main menu: a first row for random play and
@@ -80,8 +79,8 @@ class CMusicSelectScene : public CSceneEx {
     int m_selectedRow = 0;
     int m_previousRow = 0;
     tf::RefPtr<tf::Sprite> m_highlight;
-    zokUIButton* m_importButton = nullptr;
     tf::LayerColor* m_entry = nullptr;
     tf::Label* m_entryLabel = nullptr;
     std::string m_typedPath;
+    bool m_importing = false;
 };
