@@ -163,7 +163,7 @@ SongImporter::Status SongImporter::import(const Request& request, Result& result
     assetgen::FluidRenderer piano;
     bool pianoReady = false;
     for (const std::vector<int>& chord : chords) {
-        const std::string file = "music/" + SongLibrary::valueOf({"", chord}) + ".mp3";
+        const std::string file = assetgen::NoteRecipe::fileOf(chord);
         std::error_code ec;
         if (fs::is_regular_file(m_resourceDir + file, ec) || library.hasNote(file)) continue;
         if (!pianoReady) {

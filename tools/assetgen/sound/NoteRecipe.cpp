@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "../data/KeyValues.h"
+#include "../data/NoteName.h"
 #include "../data/TextLines.h"
 #include "FluidRenderer.h"
 #include "Mp3Encoder.h"
@@ -52,6 +53,10 @@ std::vector<float> NoteRecipe::render(FluidRenderer& renderer, const std::vector
 std::vector<uint8_t> NoteRecipe::encode(FluidRenderer& renderer,
                                         const std::vector<int>& keys) const {
     return Mp3Encoder::encode(render(renderer, keys), FluidRenderer::kSampleRate, kbps);
+}
+
+std::string NoteRecipe::fileOf(const std::vector<int>& keys) {
+    return "music/" + NoteName::fileName(keys) + ".mp3";
 }
 
 }  // namespace assetgen

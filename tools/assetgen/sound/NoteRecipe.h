@@ -30,6 +30,8 @@ struct NoteRecipe {
     std::vector<float> render(FluidRenderer& renderer, const std::vector<int>& keys) const;
     // The same, encoded as the note file the game plays.
     std::vector<uint8_t> encode(FluidRenderer& renderer, const std::vector<int>& keys) const;
+    // That file's name: "music/" + the note names of the keys (low to high) + ".mp3".
+    static std::string fileOf(const std::vector<int>& keys);
 };
 
 }  // namespace assetgen

@@ -5,7 +5,6 @@
 #include "../Generators.h"
 #include "../OutputTree.h"
 #include "../data/KeyValues.h"
-#include "../data/NoteName.h"
 #include "../data/SongFile.h"
 #include "../data/TextLines.h"
 #include "EffectSynth.h"
@@ -58,7 +57,7 @@ bool writeNotes(OutputTree& tree, FluidRenderer& renderer, RenderCache& cache) {
             if (!step.notes.empty()) chords.insert(step.notes);
 
     for (const std::vector<int>& chord : chords) {
-        const std::string file = "music/" + NoteName::fileName(chord) + ".mp3";
+        const std::string file = NoteRecipe::fileOf(chord);
         const std::string key = std::string(kRenderVersion) + "\n" + renderer.fontIdentity() +
                                 "\n" + lines[0].text + "\n" + file;
         if (cache.fresh(file, key)) continue;
