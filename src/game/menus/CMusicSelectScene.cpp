@@ -50,6 +50,8 @@ constexpr tf::Color4B kEntryColour{255, 255, 255, 235};
 constexpr float kEntryTop = 56.f;
 constexpr float kEntryHeight = 40.f;
 constexpr float kEntryMargin = 20.f;
+// Bytes of a typed path the line shows: two lines of its text.
+constexpr size_t kEntryShown = 80;
 
 // Without the quotes a copied path may come in.
 std::string cleanPath(std::string path) {
@@ -305,7 +307,10 @@ void CMusicSelectScene::_onText(const std::string& text) {
         for (char c : text)
             if (static_cast<unsigned char>(c) >= 0x20) m_typedPath += c;
     }
-    _showEntry(m_typedPath + "|");
+    // A long path shows its end, where the file's name is.
+    size_t from = m_typedPath.size() > kEntryShown ? m_typedPath.size() - kEntryShown : 0;
+    while (from > 0 && (static_cast<unsigned char>(m_typedPath[from]) & 0xc0) == 0x80) ++from;
+    _showEntry((from > 0 ? "…" : "") + m_typedPath.substr(from) + "|");
 }
 
 void CMusicSelectScene::_onDrop(const std::string& path) {
