@@ -102,6 +102,9 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
         std::string previous;
         bool backFromResult = false;
         bool startedAGame = false;
+        // The back key was the last thing a game saw; a game that leaves on it goes back to
+        // the screen that started it.
+        bool backInGame = false;
         int frame = 0;
         while (frame < frames) {
             std::optional<JsonValue> screen = look(child);
@@ -113,7 +116,9 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
             // A transition leads from one scene to the next; what counts is where it ends.
             const bool passing = type.rfind("Transition", 0) == 0;
             if (!passing && type != previous) {
-                if (isGameScene(previous) && type != "CGameFinishedScene")
+                const bool leftByBack =
+                    backInGame && (type == "CMainMenu" || type == "CModeSel_New");
+                if (isGameScene(previous) && type != "CGameFinishedScene" && !leftByBack)
                     run.fault = "a game (" + previous + ") ended on " + type;
                 if (previous == "CGameFinishedScene" && backFromResult && type != "CMainMenu" &&
                     type != "CModeSel_New")
@@ -130,7 +135,9 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
             if (!run.fault.empty()) break;
 
             int wait = between(2, 10);
-            if (type == "CMainMenu" && run.results > 0) {
+            const bool backWasLast = backInGame;
+            backInGame = false;
+            if (type == "CMainMenu" && (run.results > 0 || backWasLast)) {
                 break;  // back where the game started: this run is over
             } else if (type == "CModeSel_New") {
                 send("key back");
@@ -168,6 +175,7 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
                     wait = between(20, 80);  // late
                 } else if (roll < 98) {
                     send("key back");
+                    backInGame = true;
                 } else {
                     send("key menu");
                 }

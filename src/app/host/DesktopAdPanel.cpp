@@ -44,7 +44,7 @@ void DesktopAdPanel::close() {
     RefPtr<DesktopAdPanel> keepAlive(this);
     unschedule("DesktopAdPanel.close");
     removeFromParent();
-    Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed();
+    CPlatformDelegate::onInterstitialClosed();
 }
 
 }  // namespace tf::app

@@ -101,7 +101,7 @@ void showAdPanel() {
     if (!panel) {
         // Nothing to show it on: the ad is over at once.
         log("host: no scene to show the full-screen ad on");
-        Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed();
+        CPlatformDelegate::onInterstitialClosed();
         return;
     }
     scene->addChild(panel, DesktopHost::kPanelOrder, DesktopHost::kPanelName);
@@ -203,7 +203,7 @@ void DesktopHost::install(const std::string& dataDir, bool simulateAds) {
                     log("host: cannot import %s: %s", file.c_str(), error.c_str());
                     if (error.empty()) error = "the song could not be imported";
                 }
-                Java_cn_velmarin_toolkit_FunctionLibrary_onSongImported(error.c_str());
+                CPlatformDelegate::onSongImported(error);
             });
             return true;
         });

@@ -13,6 +13,8 @@ using AddRows = void (*)(CModeTable& table);
 void addCoreRows(CModeTable& table);
 // The themed tile modes and their stand-alone cousins.
 void addThemedRows(CModeTable& table);
+// The lane runner, the rotating rings, the grid dodge, the stick bridge and the crossing jump.
+void addLanesRows(CModeTable& table);
 // The needle and dots games.
 void addDotsRows(CModeTable& table);
 // The climbing and jumping games.
@@ -25,8 +27,8 @@ void addPhysicsRows(CModeTable& table);
 void addCircleRows(CModeTable& table);
 
 inline constexpr AddRows kFamilies[] = {
-    addCoreRows,   addThemedRows,  addDotsRows,   addClimbingRows,
-    addArcadeRows, addPhysicsRows, addCircleRows,
+    addCoreRows,     addThemedRows, addLanesRows,   addDotsRows,
+    addClimbingRows, addArcadeRows, addPhysicsRows, addCircleRows,
 };
 
 }  // namespace CModeFamilies

@@ -180,28 +180,6 @@ Row catRow() {
     return row;
 }
 
-Row giftRow() {
-    Row row{.mode = 15,
-            .scene = "CJumpMode",
-            .event = "gift",
-            .tileImage = "cai_16.png",
-            .titleImage = "bk_t_19.png",
-            .resultTitle = "bk_t_93.png"};
-    return row;
-}
-
-Row stickRow() {
-    Row row{.mode = 16,
-            .scene = "CJinGuBang",
-            .event = "stick",
-            .tileImage = "cai_17.png",
-            .titleImage = "bk_t_20.png",
-            .resultTitle = "bk_t_94.png",
-            .badge = true,
-            .hot = true};
-    return row;
-}
-
 Row shootmoonRow() {
     Row row{.mode = 17,
             .scene = "CShootMoon",
@@ -209,16 +187,6 @@ Row shootmoonRow() {
             .tileImage = "cai_18.png",
             .titleImage = "bk_t_21.png",
             .resultTitle = "bk_t_95.png"};
-    return row;
-}
-
-Row runningRow() {
-    Row row{.mode = 19,
-            .scene = "CPaoKuMode",
-            .event = "Running",
-            .tileImage = "cai_20.png",
-            .titleImage = "bk_t_23.png",
-            .resultTitle = "bk_t_97.png"};
     return row;
 }
 
@@ -230,26 +198,6 @@ Row hardcoreRow() {
             .titleImage = "bk_t_24.png",
             .resultTitle = "bk_t_98.png"};
     row.start = CModeTable::starts<CBiShaMode>();
-    return row;
-}
-
-Row rotateRow() {
-    Row row{.mode = 21,
-            .scene = "CRotationBall",
-            .event = "Rotate",
-            .tileImage = "cai_22.png",
-            .titleImage = "bk_t_25.png",
-            .resultTitle = "bk_t_99.png"};
-    return row;
-}
-
-Row moveRow() {
-    Row row{.mode = 22,
-            .scene = "CWeiBu",
-            .event = "Move",
-            .tileImage = "cai_23.png",
-            .titleImage = "bk_t_26.png",
-            .resultTitle = "bk_t_100.png"};
     return row;
 }
 
@@ -300,10 +248,8 @@ Row fengyeRow() {
 }  // namespace
 
 void CModeFamilies::addThemedRows(CModeTable& table) {
-    for (Row (*row)() :
-         {wanshengjieRow, zhuguangRow, baoxueRow,    turnRow,    chikenRow,    dizhenRow,
-          moutainRow,     sideRow,     shandianRow,  fogRow,     dushstormRow, catRow,
-          giftRow,        stickRow,    shootmoonRow, runningRow, hardcoreRow,  rotateRow,
-          moveRow,        relayRow,    caiSeRow,     fengyeRow})
+    for (Row (*row)() : {wanshengjieRow, zhuguangRow, baoxueRow, turnRow, chikenRow, dizhenRow,
+                         moutainRow, sideRow, shandianRow, fogRow, dushstormRow, catRow,
+                         shootmoonRow, hardcoreRow, relayRow, caiSeRow, fengyeRow})
         table.add(row());
 }

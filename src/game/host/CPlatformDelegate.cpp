@@ -164,18 +164,3 @@ void CPlatformDelegate::_onFullAdClosed() {
     m_fullAdClosedCallback = nullptr;
     if (callback) callback();
 }
-
-extern "C" {
-
-void Java_cn_velmarin_toolkit_FunctionLibrary_onBannerShow() {
-    CPlatformDelegate::onBannerShow();
-}
-
-void Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed() {
-    CPlatformDelegate::onInterstitialClosed();
-}
-
-void Java_cn_velmarin_toolkit_FunctionLibrary_onSongImported(const char* error) {
-    CPlatformDelegate::onSongImported(error ? error : "");
-}
-}

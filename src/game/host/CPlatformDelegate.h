@@ -66,10 +66,3 @@ class CPlatformDelegate {
     std::function<void()> m_bannerShowCallback;
     std::function<void(const std::string&)> m_songImportedCallback;
 };
-
-// The native entry points the host application calls.
-extern "C" {
-void Java_cn_velmarin_toolkit_FunctionLibrary_onBannerShow();
-void Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed();
-void Java_cn_velmarin_toolkit_FunctionLibrary_onSongImported(const char* error);
-}

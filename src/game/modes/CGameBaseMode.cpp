@@ -4,7 +4,6 @@
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveBy.h"
-#include "engine/actions/RemoveSelf.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
@@ -217,10 +216,5 @@ void CGameBaseMode::showWrongTile(CColorRow* row, CColorRow* current) {
 
 void CGameBaseMode::showRandomPick(const std::string& image1, const std::string& image2,
                                    const std::string& image3) {
-    if (!GameData::getInstance()->getSuiJi()) return;
-    tf::LayerColor* layer = XingXing::addBackLayer(image1, image2, image3);
-    if (!layer) return;
-    addChild(layer, kRandomPickOrder);
-    layer->runAction(
-        tf::Sequence::create(tf::DelayTime::create(1.f), tf::RemoveSelf::create(), nullptr));
+    XingXing::showRandomPick(this, kRandomPickOrder, image1, image2, image3);
 }

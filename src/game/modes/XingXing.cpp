@@ -1,9 +1,13 @@
 #include "game/modes/XingXing.h"
 
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/data/GameData.h"
 #include "game/ui/Tools.h"
 
 XingXing* XingXing::create() {
@@ -48,4 +52,14 @@ tf::LayerColor* XingXing::addBackLayer(const std::string& image1, const std::str
         second->addChild(third);
     }
     return layer;
+}
+
+void XingXing::showRandomPick(tf::Node* scene, int order, const std::string& image1,
+                              const std::string& image2, const std::string& image3) {
+    if (!GameData::getInstance()->getSuiJi()) return;
+    tf::LayerColor* layer = addBackLayer(image1, image2, image3);
+    if (!layer) return;
+    scene->addChild(layer, order);
+    layer->runAction(
+        tf::Sequence::create(tf::DelayTime::create(1.f), tf::RemoveSelf::create(), nullptr));
 }

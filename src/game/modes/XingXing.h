@@ -6,6 +6,7 @@
 
 namespace tf {
 class LayerColor;
+class Node;
 class Scene;
 }  // namespace tf
 
@@ -22,6 +23,10 @@ class XingXing : public tf::Layer {
     // unless `image3` is empty, `image3` beside image2 as its child.
     static tf::LayerColor* addBackLayer(const std::string& image1, const std::string& image2,
                                         const std::string& image3);
+    // When the game was started by a random pick, adds that announcement to `scene` at
+    // `order` for one second.
+    static void showRandomPick(tf::Node* scene, int order, const std::string& image1,
+                               const std::string& image2, const std::string& image3 = "");
 
   protected:
     XingXing() = default;

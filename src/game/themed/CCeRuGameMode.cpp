@@ -3,12 +3,10 @@
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveBy.h"
-#include "engine/actions/RemoveSelf.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
 #include "engine/core/RefPtr.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/CGameBlockColorConfig.h"
 #include "game/data/CGameDataMgr.h"
@@ -60,13 +58,7 @@ CCeRuGameMode::~CCeRuGameMode() {
 
 bool CCeRuGameMode::init() {
     if (!CSceneEx::init()) return false;
-    if (GameData::getInstance()->getSuiJi()) {
-        if (tf::LayerColor* pick = XingXing::addBackLayer("cai_11.png", "bk_t_88.png", "")) {
-            addChild(pick, kRandomPickOrder);
-            pick->runAction(tf::Sequence::create(tf::DelayTime::create(1.f),
-                                                 tf::RemoveSelf::create(), nullptr));
-        }
-    }
+    XingXing::showRandomPick(this, kRandomPickOrder, "cai_11.png", "bk_t_88.png");
     const tf::Size win = winSize();
     tf::Sprite* background = zok_CreateSprite("whiteBlock.png");
     const tf::Size& size = background->getContentSize();

@@ -33,7 +33,7 @@ class AdPacingTest : public HostTest {
             if (countCalls("doShowFullAd") > 0 && waited >= 1.f) {
                 // The player closes the ad after a second.
                 calls.clear();
-                Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed();
+                CPlatformDelegate::onInterstitialClosed();
             }
             advance(kFrame);
             waited += kFrame;
@@ -83,7 +83,7 @@ TEST_F(AdPacingTest, AnAdTheHostNeverClosesTimesOutAndItsLateReportRunsNothing) 
     advance(0.4f);
     EXPECT_EQ(runs, 1);
 
-    Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed();
+    CPlatformDelegate::onInterstitialClosed();
     advance(1.f);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(scene->getChildByName("dialog_banLayer"), nullptr);

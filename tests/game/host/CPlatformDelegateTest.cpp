@@ -107,7 +107,7 @@ TEST_F(CPlatformDelegateTest, AdClosedReportRunsTheCallbackOnceOnTheMainThreadLa
     CPlatformDelegate::doShowInterstitialAd();
     EXPECT_FALSE(CPlatformDelegate::getIsClickCloseFinish());
 
-    std::thread host([] { Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed(); });
+    std::thread host([] { CPlatformDelegate::onInterstitialClosed(); });
     host.join();
     EXPECT_EQ(runs, 0);
     advance(0.2f);
@@ -117,7 +117,7 @@ TEST_F(CPlatformDelegateTest, AdClosedReportRunsTheCallbackOnceOnTheMainThreadLa
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 
     // One-shot: a second report finds nothing to run.
-    Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed();
+    CPlatformDelegate::onInterstitialClosed();
     advance(0.5f);
     EXPECT_EQ(runs, 1);
 
@@ -153,7 +153,7 @@ TEST_F(CPlatformDelegateTest, BannerShownPostsThenKeepsTheLastRequestThenRunsThe
         CPlatformDelegate::setBannerVisible(c.lastRequest);
         calls.clear();
         heard.clear();
-        std::thread host([] { Java_cn_velmarin_toolkit_FunctionLibrary_onBannerShow(); });
+        std::thread host([] { CPlatformDelegate::onBannerShow(); });
         host.join();
         EXPECT_TRUE(CPlatformDelegate::getIsBannerShow());
         advance(0.4f);

@@ -48,7 +48,7 @@ TEST_F(FullAdsHandlerTest, AReadyAdIsShownAndTheGameGoesOnWhenTheHostReportsItCl
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(blocked());
 
-    Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed();
+    CPlatformDelegate::onInterstitialClosed();
     advance(0.35f);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(blocked());
@@ -70,7 +70,7 @@ TEST_F(FullAdsHandlerTest, TheSafetyTimeoutGoesOnAndALateReportFindsNothing) {
     // The host finally reports, and the result screen's next pause starts before the report
     // reaches the game: the report must not cut that pause short.
     int popRuns = 0;
-    Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed();
+    CPlatformDelegate::onInterstitialClosed();
     advance(0.2f);
     handler()->onPopScene(counter(popRuns));
     advance(0.35f);
