@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/NumberText.h"
+#include "engine/core/PrintableText.h"
 #include "engine/platform/Application.h"
 
 namespace tf::app {
@@ -54,18 +55,18 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             name = name.substr(0, eq);
         }
         auto flag = [&]() {
-            if (inlineValue) error = name + " takes no value";
+            if (inlineValue) error = printableText(name) + " takes no value";
             return !inlineValue;
         };
         // The option's value: "--name=value" or the next argument.
         auto value = [&]() -> std::optional<std::string> {
             if (inlineValue) return inlineValue;
             if (i + 1 < args.size()) return args[++i];
-            error = name + " needs a value";
+            error = printableText(name) + " needs a value";
             return std::nullopt;
         };
         auto bad = [&](const std::string& text, const char* expected) {
-            error = name + ": '" + text + "' is not " + expected;
+            error = printableText(name) + ": '" + printableText(text) + "' is not " + expected;
             return std::nullopt;
         };
 
@@ -87,8 +88,9 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             auto text = value();
             if (!text) return std::nullopt;
             options.fixedDt = NumberText::toFloat(*text);
-            if (!options.fixedDt || *options.fixedDt <= 0.f)
-                return bad(*text, "a positive number of seconds");
+            // A longer frame is no frame a player sees, and it makes every timer catch up.
+            if (!options.fixedDt || *options.fixedDt <= 0.f || *options.fixedDt > 1.f)
+                return bad(*text, "a number of seconds above 0 and at most 1");
         } else if (name == "--script") {
             auto text = value();
             if (!text) return std::nullopt;
@@ -142,10 +144,10 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             if (!track || *track == 0 || *track > 65535) return bad(*text, "a track number from 1");
             options.songTrack = static_cast<int>(*track);
         } else if (name.rfind("-", 0) == 0) {
-            error = "unknown option " + name;
+            error = "unknown option " + printableText(name);
             return std::nullopt;
         } else {
-            error = "unexpected argument '" + name + "'";
+            error = "unexpected argument '" + printableText(name) + "'";
             return std::nullopt;
         }
     }
@@ -160,7 +162,7 @@ std::string Options::usage() {
     return "usage: tilefall [options]\n"
            "  --headless        run without a window or sound device\n"
            "  --seed N          seed the random generators (default: the time)\n"
-           "  --fixed-dt S      every frame lasts S seconds (headless default: 1/60)\n"
+           "  --fixed-dt S      every frame lasts S seconds, at most 1 (headless default: 1/60)\n"
            "  --script FILE|-   run script commands from FILE or standard input\n"
            "  --frames N        end after N frames\n"
            "  --data-dir DIR    where the store and events.log live\n"

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/InstanceLock.h"
 #include "app/NumberText.h"
 #include "app/ScriptReader.h"
 #include "app/ScriptRunner.h"
@@ -25,8 +26,10 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/HeadlessView.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/storage/UserDefault.h"
 #include "game/catalogue/CModeTable.h"
 #include "game/data/GameData.h"
 #include "game/menus/CMainMenu.h"
@@ -46,6 +49,8 @@ constexpr int kBadStart = 2;
 // The window the game gets when its launch opens none.
 constexpr const char* kDefaultTitle = "Tilefall";
 constexpr Size kDefaultFrame{384.f, 680.4f};
+// Like any run that cannot start.
+constexpr int kAlreadyRunning = 1;
 
 std::string withSlash(std::string path) {
     if (path.empty() || path.back() != '/') path += '/';
@@ -61,6 +66,11 @@ std::string resourcesBesideProgram() {
 
 // A script file is read and checked whole before the run, so a bad line costs no frames.
 bool readScriptFile(const std::string& path, std::vector<ScriptCommand>& commands) {
+    std::error_code ignored;
+    if (fs::is_directory(path, ignored)) {
+        log("the script %s is a folder, not a file of commands", path.c_str());
+        return false;
+    }
     std::ifstream file(path);
     if (!file) {
         log("cannot read the script %s", path.c_str());
@@ -145,6 +155,7 @@ bool scheduleStart(const Options::StartRequest& request, void* owner) {
 }  // namespace
 
 int Program::run(Application& application) {
+    StopSignals::install();
     if (!m_options.script.empty() && m_options.script != "-" &&
         !readScriptFile(m_options.script, m_commands))
         return ScriptRunner::kBadLine;
@@ -156,6 +167,27 @@ int Program::run(Application& application) {
         log("cannot use the data folder %s: %s", dataDir.c_str(),
             error ? error.message().c_str() : "not a folder");
         return 1;
+    }
+    // Two runs on one folder would each write their own view of the records over the other's:
+    // the second one stops before it reads anything.
+    const InstanceLock lock(withSlash(dataDir));
+    if (lock.state() == InstanceLock::State::Taken) {
+        // A song is imported into the running game from its song selection instead.
+        const bool importing = !m_options.importSong.empty();
+        const std::string message =
+            "the game is already running with the data folder " + dataDir +
+            (importing ? "; import the song from its song selection, or close it first"
+                       : "; this second start changes nothing");
+        log("%s", message.c_str());
+        if (!m_options.headless && !importing) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kDefaultTitle, message.c_str(),
+                                     nullptr);
+        }
+        return kAlreadyRunning;
+    }
+    if (lock.state() == InstanceLock::State::Missing) {
+        log("cannot lock the data folder %s: another run on it would not be noticed",
+            dataDir.c_str());
     }
     FileUtils* files = FileUtils::getInstance();
     files->setWritablePath(withSlash(dataDir));
@@ -198,6 +230,8 @@ int Program::run(Application& application) {
     // renderer before the view closes them.
     TextureCache::destroyInstance();
     Director::destroyInstance();
+    // Saves what a busy store still holds back, before the lock lets another run in.
+    UserDefault::destroyInstance();
     application.destroyView();
     SDL_Quit();
     return status;

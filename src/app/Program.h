@@ -13,9 +13,9 @@ namespace tf::app {
 
 // One run of tilefall: data and resource folders, seed, clock, the window or the headless
 // view, the game's launch, then the real-time loop or a script. run() gives the exit status:
-// 0 when the game, a script, `quit` or --frames ended it; 1 when it could not run (no display,
-// no data folder, a failed shot); 2 for a bad script line, a --start naming no playable mode
-// or a MIDI file that is no song.
+// 0 when the game, a script, `quit`, --frames, SIGINT or SIGTERM ended it; 1 when it could not
+// run (no display, no data folder, the game already running on that folder, a failed shot); 2
+// for a bad script line, a --start naming no playable mode or a MIDI file that is no song.
 class Program {
   public:
     explicit Program(const Options& options) : m_options(options) {}

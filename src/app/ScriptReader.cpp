@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/NumberText.h"
+#include "engine/core/PrintableText.h"
 
 namespace tf::app {
 
@@ -55,7 +56,7 @@ ScriptReader::Status ScriptReader::parseLine(const std::string& text, int lineNu
     for (const Verb& v : kVerbs) {
         if (verb == v.name) found = &v;
     }
-    if (!found) return fail("unknown command '" + verb + "'");
+    if (!found) return fail("unknown command '" + printableText(verb) + "'");
 
     command = ScriptCommand{};
     command.kind = found->kind;

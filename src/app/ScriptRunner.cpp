@@ -7,6 +7,7 @@
 #include "app/NodeDumper.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/platform/Application.h"
@@ -94,7 +95,7 @@ ScriptRunner::Outcome ScriptRunner::execute(const ScriptCommand& command) {
             Renderer* renderer = Director::getInstance()->getRenderer();
             if (!renderer || !renderer->saveScreenshot(command.file)) {
                 log("script line %d: the screenshot %s could not be saved", command.line,
-                    command.file.c_str());
+                    printableText(command.file).c_str());
                 return Outcome::Failed;
             }
             return Outcome::Continue;
@@ -111,7 +112,7 @@ ScriptRunner::Outcome ScriptRunner::execute(const ScriptCommand& command) {
             file.close();
             if (!file) {
                 log("script line %d: the dump %s could not be written", command.line,
-                    command.file.c_str());
+                    printableText(command.file).c_str());
                 return Outcome::Failed;
             }
             return Outcome::Continue;

@@ -111,6 +111,8 @@ TEST(Options, BadArgumentsAreOneLineNamingTheOption) {
         {{"--fixed-dt", "-0.1"}, "--fixed-dt"},
         {{"--fixed-dt", "nan"}, "--fixed-dt"},
         {{"--fixed-dt", "inf"}, "--fixed-dt"},
+        {{"--fixed-dt", "1e8"}, "at most 1"},
+        {{"--fixed-dt", "1.01"}, "at most 1"},
         {{"--frames", "0"}, "--frames"},
         {{"--frames", "1.5"}, "--frames"},
         {{"--window", "480"}, "--window"},

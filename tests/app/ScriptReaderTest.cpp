@@ -88,6 +88,9 @@ TEST(ScriptReader, BadLinesNameTheirNumberAndTheFault) {
         {"quit now", "quit takes nothing after it"},
         {"jump 1 2", "unknown command 'jump'"},
         {"TAP 1 2", "unknown command 'TAP'"},
+        // What comes from outside reaches the log escaped and cut.
+        {"\x1b[2Jcls\x01 1", "unknown command '\\x1b[2Jcls\\x01'"},
+        {"é", "unknown command '\\xc3\\xa9'"},
     };
     for (const Case& c : cases) {
         ScriptCommand command;
@@ -95,6 +98,14 @@ TEST(ScriptReader, BadLinesNameTheirNumberAndTheFault) {
         EXPECT_EQ(ScriptReader::parseLine(c.line, 7, command, error), Status::Error) << c.line;
         EXPECT_EQ(error, std::string("script line 7: ") + c.message);
     }
+}
+
+TEST(ScriptReader, ALongBadCommandIsCutInTheMessage) {
+    ScriptCommand command;
+    std::string error;
+    ASSERT_EQ(ScriptReader::parseLine(std::string(5000, 'x'), 1, command, error), Status::Error);
+    EXPECT_LT(error.size(), 200u);
+    EXPECT_NE(error.find("xxx...'"), std::string::npos) << error;
 }
 
 TEST(ScriptReader, StopsAtTheFirstBadLineCountingBlankLines) {

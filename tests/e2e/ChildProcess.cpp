@@ -134,6 +134,10 @@ int ChildProcess::wait(int timeoutMs) {
     return *m_status;
 }
 
+void ChildProcess::signal(int signal) {
+    if (m_pid > 0 && !m_status) kill(m_pid, signal);
+}
+
 void ChildProcess::killNow() {
     if (m_pid <= 0 || m_status) return;
     kill(m_pid, SIGKILL);

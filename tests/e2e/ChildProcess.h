@@ -30,6 +30,8 @@ class ChildProcess {
     // Exit status, or -1 when the program did not end within `timeoutMs` (it is then killed)
     // or was killed by a signal.
     int wait(int timeoutMs = 60000);
+    // Sends `signal` to the program, leaving it to end as it does.
+    void signal(int signal);
     // Kills the program with SIGKILL at once, the way a phone ends an app, and reaps it.
     void killNow();
     std::string stderrText() const;

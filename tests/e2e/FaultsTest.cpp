@@ -1,15 +1,20 @@
 // Damage a player's machine can do to the game: a store file cut short, made read-only or
 // overwritten, between runs and while the game runs; missing or broken resources. The real
 // program must say so once, go on with defaults, finish the race and keep the records it had.
+#include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "BoardLook.h"
 #include "StoreFile.h"
@@ -66,15 +71,23 @@ class Faults : public TilefallProgram {
         return copy;
     }
 
+    int damagedStores() const {
+        int aside = 0;
+        for (const auto& entry : fs::directory_iterator(dataDir()))
+            aside += entry.path().filename().string().rfind("store.sqlite.damaged-", 0) == 0;
+        return aside;
+    }
+
     struct Race {
         bool finished = false;  // the result screen came
         int status = -1;
     };
 
     // One classic race over 25 rows with every black tile tapped; `midway` runs after tap 12,
-    // while the game is running.
+    // while the game is running, and `atResult` on the result screen before the program quits.
     Race race(const std::string& assets = TILEFALL_TEST_RES_DIR, int pause = 12,
-              const std::function<void()>& midway = {}) {
+              const std::function<void()>& midway = {},
+              const std::function<void(ChildProcess&, const JsonValue&)>& atResult = {}) {
         std::vector<std::string> args = headless({"--start", "classic:25", "--script", "-"});
         *(std::find(args.begin(), args.end(), "--assets") + 1) = assets;
         ChildProcess child(args, {}, stderrFile());
@@ -93,8 +106,12 @@ class Faults : public TilefallProgram {
             child.writeLine("wait " + std::to_string(pause));
             if (tap == 12 && midway) midway();
         }
-        race.finished = waitForScene(child, "CGameFinishedScene", 200).has_value();
+        const std::optional<JsonValue> result = waitForScene(child, "CGameFinishedScene", 200);
+        race.finished = result.has_value();
         child.writeLine("wait 30");
+        if (result && atResult) {
+            if (std::optional<JsonValue> settled = look(child)) atResult(child, *settled);
+        }
         child.writeLine("quit");
         race.status = child.wait();
         return race;
@@ -156,6 +173,12 @@ const ResourceDamage kResourceDamage[] = {
      }},
     {"encoded picture shorter than its trailer", "slashscreen.jpg",
      [](const std::string& p) { writeFile(p, "crypto"); }},
+    {"picture whose header claims 30000 x 30000 pixels", "english/js_bt_1.png",
+     [](const std::string& p) {
+         std::string png = readFile(p);
+         for (size_t at : {16u, 20u}) png.replace(at, 4, std::string("\x00\x00\x75\x30", 4));
+         writeFile(p, png);
+     }},
 };
 
 TEST_F(Faults, DamagedResourcesAreLoggedOnceAndTheRaceStillCountsItsRecord) {
@@ -214,10 +237,7 @@ TEST_F(Faults, AStoreDamagedBetweenRunsIsReportedAndTheGameStartsOver) {
         } else {
             EXPECT_TRUE(store.valid()) << "a fresh store was started";
             EXPECT_LT(store.number(kRecordKey).value_or(99), 60.0) << "and holds the new record";
-            int aside = 0;
-            for (const auto& entry : fs::directory_iterator(dataDir()))
-                aside += entry.path().filename().string().rfind("store.sqlite.damaged-", 0) == 0;
-            EXPECT_EQ(aside, 1) << "the damaged file is kept beside it";
+            EXPECT_EQ(damagedStores(), 1) << "the damaged file is kept beside it";
         }
     }
 }
@@ -244,6 +264,210 @@ TEST_F(Faults, AStoreDamagedWhileTheGameRunsKeepsEveryRecordOfBefore) {
         EXPECT_LE(store.number(kRecordKey).value_or(99), 60.0);
         EXPECT_EQ(store.number("classic_50_new_record"), 70.0);
     }
+}
+
+// Another program with the store open: a connection of this test process that writes an entry
+// every 5 ms, or holds an exclusive lock for a while, on its own thread.
+class OtherConnection {
+  public:
+    enum class Does { Write, HoldLock };
+    OtherConnection(const std::string& path, Does does, int holdMs = 0) {
+        sqlite3_open(path.c_str(), &m_db);
+        sqlite3_busy_timeout(m_db, 1000);
+        if (does == Does::HoldLock) {
+            m_locked =
+                sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        m_thread = std::thread([this, does, holdMs] {
+            if (does == Does::HoldLock) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+                sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+                return;
+            }
+            while (!m_stop) {
+                sqlite3_exec(m_db, "INSERT OR REPLACE INTO entries VALUES('zz', 1)", nullptr,
+                             nullptr, nullptr);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~OtherConnection() {
+        m_stop = true;
+        m_thread.join();
+        sqlite3_close(m_db);
+    }
+    bool locked() const { return m_locked; }
+
+  private:
+    sqlite3* m_db = nullptr;
+    bool m_locked = false;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+TEST_F(Faults, StartsWhileAnotherProgramWritesTheStoreKeepEveryValueOfThePlayer) {
+    const StoreFile store(dataDir());
+    ASSERT_TRUE(store.setNumber(kRecordKey, 60.0));
+    ASSERT_TRUE(store.setNumber("EnablePlay", 0));
+    // The launch counts itself up from what is stored (while that is below 5).
+    ASSERT_TRUE(store.setNumber("RunTimes", -100));
+    {
+        OtherConnection writer(store.path(), OtherConnection::Does::Write);
+        for (int start = 1; start <= 50; ++start) {
+            ASSERT_EQ(ChildProcess::run(headless({"--frames", "5"}), "", {}, stderrFile()), 0)
+                << "start " << start << ": " << stderrText();
+            ASSERT_EQ(linesWith(stderrText(), "store.sqlite"), 0) << stderrText();
+        }
+    }
+    EXPECT_EQ(damagedStores(), 0);
+    EXPECT_EQ(store.number(kRecordKey), 60.0);
+    EXPECT_EQ(store.number("EnablePlay"), 0);
+    EXPECT_EQ(store.number("RunTimes"), -50) << "every start read the last one's count";
+}
+
+TEST_F(Faults, AStoreLockedThroughTheStartStillGetsTheNewBestAndTheSoundSwitch) {
+    const StoreFile store(dataDir());
+    ASSERT_TRUE(store.setNumber(kRecordKey, 60.0));
+    OtherConnection holder(store.path(), OtherConnection::Does::HoldLock, 1000);
+    ASSERT_TRUE(holder.locked());
+
+    const Race played =
+        race(TILEFALL_TEST_RES_DIR, 12, {}, [&](ChildProcess& child, const JsonValue& result) {
+            // Back to the menu, and sound off in its settings.
+            ASSERT_TRUE(tapOn(
+                child, BoardLook::withImage(result, "giveBtn_bg.png", BoardLook::Shown::Anyway)));
+            std::optional<JsonValue> menu = waitForScene(child, "CMainMenu");
+            ASSERT_TRUE(menu);
+            child.writeLine("wait 10");
+            menu = look(child);
+            ASSERT_TRUE(menu);
+            ASSERT_TRUE(tapOn(
+                child, BoardLook::withImage(*menu, "sy_bt_4.png", BoardLook::Shown::Anyway), 30));
+            std::optional<JsonValue> settings = look(child);
+            ASSERT_TRUE(settings && findByType(*settings, "CSettingView"));
+            ASSERT_TRUE(
+                tapOn(child,
+                      BoardLook::withImage(*settings, "sz_ic_1.png", BoardLook::Shown::Anyway), 5));
+        });
+    const std::string log = stderrText();
+    EXPECT_EQ(played.status, 0) << log;
+    EXPECT_TRUE(played.finished) << log;
+    EXPECT_EQ(linesWith(log, "store.sqlite"), 0) << log;
+    EXPECT_LT(store.number(kRecordKey).value_or(99), 60.0) << "the new best is stored";
+    EXPECT_EQ(store.number("EnablePlay"), 0) << "sound off is stored";
+    EXPECT_EQ(damagedStores(), 0);
+}
+
+TEST_F(Faults, ASecondGameOnTheSameDataFolderSaysSoAndChangesNothing) {
+    ChildProcess first = drive({"--start", "classic:25"});
+    ASSERT_TRUE(startedOn(first, "CClassicNormal"));
+    const StoreFile store(dataDir());
+    const std::optional<double> plays = store.number(playCounter(0));
+    ASSERT_EQ(plays, 1);
+
+    const std::string secondLog = dir.path() + "second.txt";
+    EXPECT_EQ(
+        ChildProcess::run(headless({"--frames", "20", "--start", "classic:25"}), "", {}, secondLog),
+        1);
+    std::ifstream in(secondLog);
+    const std::string said(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(said.find("already running"), std::string::npos) << said;
+    EXPECT_EQ(store.number(playCounter(0)), plays) << "the second start counted nothing";
+    quit(first);
+
+    // Once the first has ended, the folder is free again.
+    EXPECT_EQ(ChildProcess::run(headless({"--frames", "20", "--start", "classic:25"}), "", {},
+                                stderrFile()),
+              0)
+        << stderrText();
+    EXPECT_EQ(store.number(playCounter(0)), 2);
+}
+
+TEST_F(Faults, InterruptAndTerminateEndTheRunCleanly) {
+    for (const int stop : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(stop);
+        fs::remove_all(dataDir());
+        // Waiting for a script line, and in a long run of frames.
+        for (const bool script : {true, false}) {
+            ChildProcess child =
+                script ? drive({"--start", "classic:25"})
+                       : ChildProcess(headless({"--start", "classic:25", "--frames", "100000000"}),
+                                      {}, stderrFile());
+            if (script) {
+                ASSERT_TRUE(startedOn(child, "CClassicNormal"));
+            } else {
+                // Signalled once its game has started (the script run counted the first).
+                for (int waited = 0;
+                     waited < 200 && StoreFile(dataDir()).number(playCounter(0)) != 2; ++waited)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
+            child.signal(stop);
+            EXPECT_EQ(child.wait(10000), 0) << stderrText();
+        }
+        const StoreFile store(dataDir());
+        EXPECT_TRUE(store.valid());
+        EXPECT_EQ(store.number(playCounter(0)), 2);
+    }
+}
+
+// Pictures a game cannot do without, missing from the sheet and the folder alike: plain
+// stand-ins take their places, are seen, can be tapped, and are logged once.
+TEST_F(Faults, MissingTilePicturesGetPlainStandInsAndTheRaceIsPlayable) {
+    for (const char* picture : {"whiteBlock.png", "main_black.png"}) {
+        SCOPED_TRACE(picture);
+        const std::string assets = copyResources();
+        fs::remove(assets + "/blocks.plist");
+        fs::remove(assets + "/" + picture);
+        fs::remove_all(dataDir());
+
+        const Race played = race(assets);
+        const std::string log = stderrText();
+        EXPECT_EQ(played.status, 0) << log;
+        EXPECT_TRUE(played.finished) << "every black tile was found and tapped: " << log;
+        EXPECT_EQ(linesWith(log, picture), 1) << log;
+        EXPECT_TRUE(StoreFile(dataDir()).number(kRecordKey));
+        fs::remove_all(assets);
+    }
+}
+
+TEST_F(Faults, MissingButtonPicturesGetPlainLabelledButtonsThatStillWork) {
+    const std::string assets = copyResources();
+    for (const char* picture : {"beginBtn1.png", "beginBtn2.png", "beginBtn3.png",
+                                "english/js_bt_1.png", "spanish/js_bt_1.png"})
+        fs::remove(assets + "/" + picture);
+    const auto labelled = [](const JsonValue& screen, const std::string& prefix) {
+        return BoardLook::find(screen, [&](const JsonValue& node) {
+            return node["text"].asString().rfind(prefix, 0) == 0;
+        });
+    };
+
+    std::vector<std::string> args = headless({"--script", "-"});
+    *(std::find(args.begin(), args.end(), "--assets") + 1) = assets;
+    {
+        ChildProcess child(args, {}, stderrFile());
+        std::optional<JsonValue> menu = waitForScene(child, "CMainMenu");
+        ASSERT_TRUE(menu) << stderrText();
+        ASSERT_TRUE(tapOn(child, labelled(*menu, "beginBtn"), 30)) << "the Play button is shown";
+        EXPECT_TRUE(waitForScene(child, "CModeSel_New", 60)) << "and opens the modes";
+        quit(child);
+    }
+
+    const Race played = race(assets, 12, {}, [&](ChildProcess& child, const JsonValue& result) {
+        // Plain, in the size of the picture it stands for, so the screen keeps its layout.
+        const JsonValue* plain = BoardLook::find(result, [](const JsonValue& node) {
+            return node["type"].asString() == "LayerColor" && node["color"][0].asNumber() == 70 &&
+                   node["color"][2].asNumber() == 220;
+        });
+        ASSERT_TRUE(plain);
+        EXPECT_NEAR((*plain)["box"][2].asNumber(), 300, 1);
+        EXPECT_NEAR((*plain)["box"][3].asNumber(), 84, 1);
+        ASSERT_TRUE(tapOn(child, labelled(result, "js_bt_1"), 10)) << "Retry is shown";
+        EXPECT_TRUE(waitForScene(child, "CClassicNormal", 120)) << "and starts the race again";
+    });
+    EXPECT_TRUE(played.finished) << stderrText();
+    EXPECT_EQ(played.status, 0) << stderrText();
+    EXPECT_EQ(linesWith(stderrText(), "js_bt_1.png"), 1) << stderrText();
+    fs::remove_all(assets);
 }
 
 }  // namespace

@@ -164,6 +164,17 @@ TEST_F(ImportSong, AFileThatCannotBeASongExitsWithStatusTwoAndChangesNothing) {
     }
 }
 
+TEST_F(ImportSong, TheCommandLineLeavesTheSongsOfARunningGameAlone) {
+    const std::string file = dir.write("twinkle.mid", ExampleSong::bytes());
+    ChildProcess child = drive();
+    ASSERT_TRUE(waitForScene(child, "CMainMenu")) << stderrText();
+    EXPECT_EQ(importFromCommandLine(file), 1);
+    EXPECT_NE(stderrText().find("import the song from its song selection"), std::string::npos)
+        << stderrText();
+    EXPECT_TRUE(listedTitles(dataDir()).empty());
+    quit(child);
+}
+
 TEST_F(ImportSong, TheSongSelectionImportsTypedAndDroppedFilesAndRemovesASong) {
     const std::string typed = dir.write("my tunes/twinkle.mid", ExampleSong::bytes());
     MidiWriter scale(1);

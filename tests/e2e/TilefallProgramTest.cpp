@@ -88,6 +88,18 @@ TEST_F(TilefallProgram, BadScriptLineExitsTwoNamingTheLine) {
         << stderrText();
 }
 
+TEST_F(TilefallProgram, AScriptThatIsAFolderOrAShotThatCannotBeWrittenIsAFailure) {
+    EXPECT_EQ(ChildProcess::run(headless({"--script", dir.path()}), "", {}, stderrFile()), 2);
+    EXPECT_NE(stderrText().find("is a folder"), std::string::npos) << stderrText();
+
+    EXPECT_EQ(ChildProcess::run(headless({"--script", writeScript("wait 1\nshot /dev/full\n")}), "",
+                                {}, stderrFile()),
+              1);
+    EXPECT_NE(stderrText().find("script line 2: the screenshot /dev/full could not be saved"),
+              std::string::npos)
+        << stderrText();
+}
+
 TEST_F(TilefallProgram, BadOptionExitsTwoWithUsage) {
     EXPECT_EQ(ChildProcess::run({TILEFALL_BINARY, "--frames", "many"}, "", {}, stderrFile()), 2);
     std::string text = stderrText();

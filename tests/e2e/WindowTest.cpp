@@ -2,6 +2,10 @@
 // clicked through with xdotool like a mouse — menu, catalogue, classic 25 — and played to the
 // end by clicking the black tiles its dumps show. Standard input only paces the frames and
 // asks for the dumps; every touch comes from the X server.
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -157,6 +161,34 @@ TEST_F(Window, AMouseOnTheRealWindowPlaysClassic25ToItsRecord) {
     ASSERT_TRUE(record) << "the race's time is the record";
     EXPECT_GT(*record, 3.0);
     EXPECT_LT(*record, 10.0);
+}
+
+TEST_F(Window, InterruptAndTerminateCloseTheWindowCleanly) {
+    const std::string xvfb = onPath("Xvfb");
+    ASSERT_FALSE(xvfb.empty()) << "Xvfb is not installed (make packages installs it)";
+    const int display = startDisplay(xvfb);
+    ASSERT_GE(display, 0) << "Xvfb did not start";
+    const std::map<std::string, std::optional<std::string>> environment = {
+        {"DISPLAY", ":" + std::to_string(display)},
+        {"SDL_VIDEODRIVER", "x11"},
+        {"SDL_AUDIODRIVER", "dummy"}};
+    int runs = 0;
+    for (const int stop : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(stop);
+        ++runs;
+        // In the real-time loop, on the menu.
+        std::vector<std::string> args = headless({"--start", "classic:25"});
+        args.erase(std::find(args.begin(), args.end(), "--headless"));
+        ChildProcess game(args, environment, stderrFile());
+        // Signalled once its game has started.
+        for (int waited = 0; waited < 100 && StoreFile(dataDir()).number(playCounter(0)) != runs;
+             ++waited)
+            usleep(50000);
+        game.signal(stop);
+        EXPECT_EQ(game.wait(10000), 0) << stderrText();
+    }
+    EXPECT_TRUE(StoreFile(dataDir()).valid());
+    EXPECT_EQ(StoreFile(dataDir()).number(playCounter(0)), 2);
 }
 
 }  // namespace

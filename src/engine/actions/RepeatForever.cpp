@@ -1,8 +1,14 @@
 #include "engine/actions/RepeatForever.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 
 namespace tf {
+
+namespace {
+constexpr int kMaxCatchUpCycles = 64;
+}  // namespace
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     if (!action) {
@@ -36,12 +42,16 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
     m_inner->step(dt);
-    while (m_target && m_inner->isDone()) {
-        const double over = m_inner->getElapsed() - m_inner->getDuration();
+    for (int cycle = 0; m_target && m_inner->isDone(); ++cycle) {
+        double over = m_inner->getElapsed() - m_inner->getDuration();
         m_inner->stop();
         m_inner->startWithTarget(m_target);
         // An instant inner action runs once a frame, not endlessly.
-        if (m_inner->getDuration() <= 0.f || over <= ActionInterval::kTimeEpsilon) return;
+        const double duration = m_inner->getDuration();
+        if (duration <= 0.0 || over <= ActionInterval::kTimeEpsilon) return;
+        // A huge step (a long stall) skips the whole cycles beyond a few and keeps the phase,
+        // so a frame ends in bounded time whatever its length.
+        if (cycle == kMaxCatchUpCycles) over = std::fmod(over, duration);
         m_inner->step(static_cast<float>(over));
     }
 }

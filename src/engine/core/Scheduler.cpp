@@ -1,12 +1,14 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tf {
 
 namespace {
 // Float frame steps add up with rounding; a timer counts as due within this many seconds.
 constexpr double kDueEpsilon = 1e-6;
+constexpr int kMaxCatchUpRuns = 64;
 }  // namespace
 
 struct Scheduler::Timer {
@@ -189,9 +191,13 @@ void Scheduler::update(float rawDt) {
             continue;
         }
         // Left-over time carries into the next period, so fixed steps keep exact timing.
-        while (!t->cancelled) {
+        for (int due = 0; !t->cancelled; ++due) {
             const double period = (t->runs == 0 && t->delay > 0.0) ? t->delay : t->interval;
             if (t->elapsed + kDueEpsilon < period) break;
+            // A huge step runs a few periods and drops the rest, keeping the phase, so a
+            // frame ends in bounded time whatever its length.
+            if (due == kMaxCatchUpRuns && t->interval > 0.0)
+                t->elapsed = std::fmod(t->elapsed, period) + period;
             t->elapsed = std::max(0.0, t->elapsed - period);
             ++t->runs;
             const bool last = t->repeat != REPEAT_FOREVER && t->runs > t->repeat;

@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopWindow.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/View.h"
 
 namespace tf {
@@ -121,6 +122,7 @@ bool Application::createWindow(const std::string& title, const Size& frame) {
 void Application::stepFrame() {
     Director* director = Director::getInstance();
     if (m_view) m_view->pollEvents();
+    if (StopSignals::received()) director->end();
     if (!director->isEnded()) director->mainLoop();
 }
 

@@ -4,7 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/SoftwareCanvas.h"
@@ -776,13 +780,54 @@ SDL_Surface* Renderer::readTexturePixels(Texture2D* texture) {
     return surface;
 }
 
+int Renderer::getMaxTextureSide() const {
+    constexpr int kCommonLimit = 16384;
+    SDL_RendererInfo info{};
+    if (!m_sdlRenderer || SDL_GetRendererInfo(m_sdlRenderer, &info) != 0) return kCommonLimit;
+    const int side = std::min(info.max_texture_width, info.max_texture_height);
+    return side > 0 ? side : kCommonLimit;
+}
+
 bool Renderer::saveScreenshot(const std::string& pngPath) {
     SDL_Surface* surface = readPixels();
     if (!surface) return false;
-    int rc = IMG_SavePNG(surface, pngPath.c_str());
+    // Encoded in memory and written by us: SDL_image does not report a write that fails when
+    // the file is closed (a full disk), and a shot that is not on the disk must not count.
+    std::string png;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (!sink) {
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    sink->type = SDL_RWOPS_UNKNOWN;
+    sink->hidden.unknown.data1 = &png;
+    sink->write = [](SDL_RWops* context, const void* data, size_t size, size_t count) {
+        static_cast<std::string*>(context->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    sink->seek = [](SDL_RWops* context, Sint64 offset, int whence) -> Sint64 {
+        const auto length =
+            static_cast<Sint64>(static_cast<std::string*>(context->hidden.unknown.data1)->size());
+        return whence == RW_SEEK_CUR && offset == 0 ? length : -1;
+    };
+    const int rc = IMG_SavePNG_RW(surface, sink, 0);
+    SDL_FreeRW(sink);
     SDL_FreeSurface(surface);
     if (rc != 0) {
         log("renderer: cannot save screenshot \"%s\": %s", pngPath.c_str(), IMG_GetError());
+        return false;
+    }
+    std::FILE* file = std::fopen(pngPath.c_str(), "wb");
+    bool written = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    written = file && std::fflush(file) == 0 && written;
+    const char* reason = written ? "" : std::strerror(errno);
+    if (file && std::fclose(file) != 0 && written) {
+        written = false;
+        reason = std::strerror(errno);
+    }
+    if (!written) {
+        log("renderer: cannot save screenshot \"%s\": %s", pngPath.c_str(), reason);
         return false;
     }
     return true;

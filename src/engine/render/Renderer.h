@@ -150,6 +150,9 @@ class Renderer {
     void submitBatch(const Batch& batch);
 
     SDL_Renderer* getSDLRenderer() const { return m_sdlRenderer; }
+    // The longest side a texture of this renderer may have, in pixels: what the window's
+    // device reports, and offscreen (where only memory limits it) the common device limit.
+    int getMaxTextureSide() const;
     // True offscreen: textures are kept as ARGB8888 surfaces and drawn by SoftwareCanvas.
     bool usesCanvas() const { return m_canvas != nullptr; }
     int getDrawCallCount() const { return m_drawCalls; }

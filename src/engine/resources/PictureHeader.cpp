@@ -33,4 +33,50 @@ std::optional<Size> PictureHeader::pngSize(const std::vector<unsigned char>& byt
     return Size(float(width), float(height));
 }
 
+PictureHeader::Format PictureHeader::format(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() >= sizeof kSignature &&
+        std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0)
+        return Format::Png;
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return Format::Jpeg;
+    return Format::Other;
+}
+
+std::optional<Size> PictureHeader::claimedSize(const std::vector<unsigned char>& bytes) {
+    switch (format(bytes)) {
+        case Format::Png:
+            if (bytes.size() < kSizeEnd || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+                return std::nullopt;
+            return Size(float(bigEndianAt(bytes, 16)), float(bigEndianAt(bytes, 20)));
+        case Format::Jpeg:
+            // Segments from after the start marker up to the first frame header (SOF0 to SOF15
+            // but the DHT, JPG and DAC markers), which holds height and width.
+            for (size_t at = 2; at + 9 <= bytes.size();) {
+                if (bytes[at] != 0xFF) return std::nullopt;
+                const unsigned char marker = bytes[at + 1];
+                if (marker == 0xFF) {
+                    ++at;
+                    continue;
+                }
+                const size_t length = size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+                if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                    marker != 0xCC) {
+                    const size_t height = size_t(bytes[at + 5]) << 8 | bytes[at + 6];
+                    const size_t width = size_t(bytes[at + 7]) << 8 | bytes[at + 8];
+                    return Size(float(width), float(height));
+                }
+                if (marker == 0xDA || length < 2) return std::nullopt;
+                at += 2 + length;
+            }
+            return std::nullopt;
+        case Format::Other:
+            break;
+    }
+    return std::nullopt;
+}
+
+bool PictureHeader::jpegComplete(const std::vector<unsigned char>& bytes) {
+    return bytes.size() >= 4 && bytes[bytes.size() - 2] == 0xFF && bytes.back() == 0xD9;
+}
+
 }  // namespace tf

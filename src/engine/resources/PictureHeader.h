@@ -14,6 +14,15 @@ class PictureHeader {
     // height above zero, and an IEND chunk closing the bytes (a cut-off file has none). nullopt
     // for anything else, including other formats.
     static std::optional<Size> pngSize(const std::vector<unsigned char>& bytes);
+
+    enum class Format { Png, Jpeg, Other };
+    // What the first bytes say the file is.
+    static Format format(const std::vector<unsigned char>& bytes);
+    // The pixel size a PNG's IHDR or a JPEG's frame header claims, read before anything is
+    // decoded and whether or not the rest of the file is whole; nullopt when there is none.
+    static std::optional<Size> claimedSize(const std::vector<unsigned char>& bytes);
+    // A JPEG whose bytes end with its end-of-image marker (a cut-off one decodes grey).
+    static bool jpegComplete(const std::vector<unsigned char>& bytes);
 };
 
 }  // namespace tf

@@ -3,9 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/PictureHeader.h"
 
 namespace tf {
 
@@ -13,15 +19,45 @@ namespace {
 
 TextureCache* s_instance = nullptr;
 
-// Reads the whole file through FileUtils (so encoded pictures are decoded) and decodes it.
-SDL_Surface* loadSurface(const std::string& fullPath) {
+std::string extensionOf(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+// Reads the whole file through FileUtils (so encoded pictures are decoded) and decodes it,
+// after its header has been checked: a picture with a side above `maxSide` (too big for a
+// texture, and gigabytes to decode before that shows) is refused, one whose bytes are another
+// format than its name says or that is cut short is logged.
+SDL_Surface* loadSurface(const std::string& fullPath, int maxSide) {
     std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
     if (bytes.empty()) {
         SDL_SetError("the file cannot be read");
         return nullptr;
     }
+    const PictureHeader::Format format = PictureHeader::format(bytes);
+    if (std::optional<Size> size = PictureHeader::claimedSize(bytes);
+        size && (size->width > float(maxSide) || size->height > float(maxSide))) {
+        SDL_SetError("its header claims %.0f x %.0f pixels, more than a texture holds (%d)",
+                     size->width, size->height, maxSide);
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    // One that does not decode is logged by the caller.
+    if (!surface) return nullptr;
+    const std::string extension = extensionOf(fullPath);
+    const bool namedPng = extension == "png";
+    const bool namedJpeg = extension == "jpg" || extension == "jpeg";
+    if ((namedPng && format != PictureHeader::Format::Png) ||
+        (namedJpeg && format != PictureHeader::Format::Jpeg)) {
+        log("texture cache: \"%s\" is not the %s picture its name says: read as what it is",
+            fullPath.c_str(), namedPng ? "PNG" : "JPEG");
+    } else if (format == PictureHeader::Format::Jpeg && !PictureHeader::jpegComplete(bytes)) {
+        log("texture cache: \"%s\" is cut short: what is missing shows grey", fullPath.c_str());
+    }
+    return surface;
 }
 
 using SurfaceHandle = std::shared_ptr<SDL_Surface>;
@@ -66,6 +102,14 @@ TextureCache::~TextureCache() {
     *m_alive = false;
 }
 
+int TextureCache::maxPictureSide() {
+    // Without a renderer yet, the limit of the renderers we run on.
+    constexpr int kCommonLimit = 16384;
+    if (!Director::hasInstance()) return kCommonLimit;
+    const Renderer* renderer = Director::getInstance()->getRenderer();
+    return renderer ? renderer->getMaxTextureSide() : kCommonLimit;
+}
+
 std::string TextureCache::keyFor(const std::string& path) const {
     return FileUtils::getInstance()->fullPathForFilename(path);
 }
@@ -83,12 +127,29 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     auto it = m_textures.find(key);
     if (it != m_textures.end()) return it->second.get();
-    SDL_Surface* surface = loadSurface(key);
+    if (m_broken.count(key)) return nullptr;
+    SDL_Surface* surface = loadSurface(key, maxPictureSide());
     if (!surface) {
         log("texture cache: \"%s\" is not a readable picture: %s", path.c_str(), IMG_GetError());
+        m_broken.insert(key);
         return nullptr;
     }
     return insert(key, Texture2D::createTakingSurface(surface, path));
+}
+
+Texture2D* TextureCache::addPlainImage(const std::string& key, const Color4B& colour, int width,
+                                       int height) {
+    auto it = m_textures.find(key);
+    if (it != m_textures.end()) return it->second.get();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log("texture cache: no plain picture \"%s\": %s", key.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a));
+    return insert(key, Texture2D::createTakingSurface(surface, key));
 }
 
 void TextureCache::addImageAsync(const std::string& path, Callback callback) {
@@ -109,6 +170,12 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
         });
         return;
     }
+    if (m_broken.count(key)) {
+        director->performFunctionInMainThread([callback] {
+            if (callback) callback(nullptr);
+        });
+        return;
+    }
     auto pending = m_pending.find(key);
     if (pending != m_pending.end()) {
         pending->second.callbacks.push_back(std::move(callback));
@@ -117,7 +184,7 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     m_pending[key] = Pending{path, {std::move(callback)}};
     {
         std::lock_guard<std::mutex> lock(m_loader->mutex);
-        m_loader->requests.push_back({key, director});
+        m_loader->requests.push_back({key, director, maxPictureSide()});
     }
     m_loader->wake.notify_one();
     if (!m_thread.joinable()) m_thread = std::thread(loaderMain, this, m_loader, m_alive);
@@ -134,7 +201,7 @@ void TextureCache::loaderMain(TextureCache* self, std::shared_ptr<Loader> loader
             request = std::move(loader->requests.front());
             loader->requests.pop_front();
         }
-        SurfaceHandle surface = holdSurface(loadSurface(request.key));
+        SurfaceHandle surface = holdSurface(loadSurface(request.key, request.maxSide));
         std::string error = surface ? std::string() : std::string(IMG_GetError());
         std::string key = request.key;
         request.director->performFunctionInMainThread([self, alive, key, surface, error] {
@@ -162,6 +229,7 @@ void TextureCache::finishAsync(const std::string& key, SDL_Surface* surface,
     } else {
         log("texture cache: \"%s\" is not a readable picture: %s", done.name.c_str(),
             error.c_str());
+        m_broken.insert(key);
     }
     for (Callback& callback : done.callbacks) {
         if (callback) callback(texture.get());
@@ -185,6 +253,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
+    m_broken.erase(keyFor(key));
     if (m_textures.erase(keyFor(key)) == 0) m_textures.erase(key);
 }
 
@@ -200,6 +269,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     m_textures.clear();
+    m_broken.clear();
 }
 
 void TextureCache::removeTexturesOf(const Renderer* renderer) {

@@ -8,8 +8,10 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/RefPtr.h"
 #include "engine/render/Texture2D.h"
 
@@ -37,12 +39,17 @@ class TextureCache {
     static void destroyInstance();
 
     // The texture of that picture, loaded now if needed; nullptr (one log line) when the file
-    // is missing or is not a picture. The cache holds the texture.
+    // is missing or is not a picture. The cache holds the texture. A picture that did not
+    // decode is not read again (nor logged again) until it is removed by its key or all are.
     Texture2D* addImage(const std::string& path);
     // Loads in the background and then calls `callback` on the main thread with the texture, or
     // with nullptr (one log line) when the file is missing or is not a picture. Each request gets
     // its own call, also when several ask for one file at once or the picture is already here.
     void addImageAsync(const std::string& path, Callback callback);
+    // A picture of one colour, `width` x `height` pixels, kept under `key` (a name no file has,
+    // so it never hides a picture) and made on first use; nullptr (one log line) when it cannot
+    // be made.
+    Texture2D* addPlainImage(const std::string& key, const Color4B& colour, int width, int height);
 
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTexture(Texture2D* texture);
@@ -58,6 +65,7 @@ class TextureCache {
     struct Request {
         std::string key;
         Director* director;
+        int maxSide;
     };
     // What the loader thread shares with the main thread.
     struct Loader {
@@ -70,6 +78,8 @@ class TextureCache {
     TextureCache();
     ~TextureCache();
     std::string keyFor(const std::string& path) const;
+    // The longest picture side the Director's renderer takes as a texture.
+    static int maxPictureSide();
     // Keeps `texture` (which may be null) under `key` and hands it back.
     Texture2D* insert(const std::string& key, Texture2D* texture);
     void finishAsync(const std::string& key, SDL_Surface* surface, const std::string& error);
@@ -82,6 +92,8 @@ class TextureCache {
         std::vector<Callback> callbacks;
     };
     std::unordered_map<std::string, Pending> m_pending;
+    // Keys of pictures that did not decode.
+    std::unordered_set<std::string> m_broken;
     std::shared_ptr<Loader> m_loader;
     // Main-thread flag that steps posted by the loader check: false once this cache is gone.
     std::shared_ptr<bool> m_alive;

@@ -1,8 +1,11 @@
 #include "engine/storage/UserDefault.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,7 +15,9 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/TextNumbers.h"
 #include "engine/resources/FileUtils.h"
 
@@ -21,12 +26,74 @@ namespace tf {
 namespace {
 
 UserDefault* g_instance = nullptr;
+int g_busyWaitMs = 5000;
 
 constexpr const char* kFileName = "store.sqlite";
+// A start that finds the file busy through a whole wait tries this often before it gives up.
+constexpr int kOpenAttempts = 3;
+// Once a change waits for a busy file, later tries are brief: a game frame must not stall a
+// whole busy wait on every setter.
+constexpr int kRetryWaitMs = 50;
+constexpr float kRetryInterval = 0.5f;
+constexpr const char* kRetryKey = "UserDefault.retry";
 
 bool fileExists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
+}
+
+bool isBusy(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool isDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A complete, synced copy that never replaces a file; false with the reason otherwise.
+bool copyFile(const std::string& from, const std::string& to, std::string& error) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        error = std::strerror(errno);
+        ::close(in);
+        return false;
+    }
+    char buffer[16384];
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < got;) {
+            const ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0)
+                ok = false;
+            else
+                done += put;
+        }
+        if (!ok) break;
+    }
+    if (ok && ::fsync(out) != 0) ok = false;
+    if (!ok) error = std::strerror(errno);
+    ::close(in);
+    if (::close(out) != 0 && ok) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) ::unlink(to.c_str());
+    return ok;
 }
 
 }  // namespace
@@ -44,11 +111,20 @@ void UserDefault::destroyInstance() {
     g_instance = nullptr;
 }
 
+void UserDefault::setBusyWait(int milliseconds) {
+    g_busyWaitMs = std::max(milliseconds, 0);
+}
+
 UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {
     open();
 }
 
 UserDefault::~UserDefault() {
+    const size_t waiting = m_unsaved.size();
+    if (!flush()) {
+        log("store %s stayed busy to the end: %zu changes of this run are not saved",
+            m_path.c_str(), waiting);
+    }
     close();
 }
 
@@ -58,33 +134,55 @@ void UserDefault::open() {
         return;
     }
     std::string damage;
-    const int result = openStore(damage);
-    if (result == kOpened) return;
+    Outcome result = Outcome::Busy;
+    for (int attempt = 0; attempt < kOpenAttempts && result == Outcome::Busy; ++attempt) {
+        if (attempt == 1) {
+            log("store %s is held by another program: waiting for it", m_path.c_str());
+        }
+        result = openStore(damage);
+        if (result != Outcome::Opened) close();
+    }
+    switch (result) {
+        case Outcome::Opened:
+        case Outcome::Unavailable:
+            return;
+        case Outcome::Busy:
+            log("store %s stayed busy: it is left as it is and settings last for this run only",
+                m_path.c_str());
+            return;
+        case Outcome::Damaged:
+            break;
+    }
+    if (!keepDamagedAside(damage)) return;
+    result = openStore(damage);
+    if (result == Outcome::Opened) return;
     close();
-    if (result == kUnavailable) return;
-    if (!moveDamagedAside(damage)) return;
-    const int fresh = openStore(damage);
-    if (fresh == kOpened) return;
-    close();
-    if (fresh == kDamaged) {
+    if (result != Outcome::Unavailable) {
         log("fresh store %s cannot be started (%s): settings last for this run only",
-            m_path.c_str(), damage.c_str());
+            m_path.c_str(), result == Outcome::Busy ? "busy" : damage.c_str());
     }
 }
 
-// kOpened with the statements ready and the entries loaded; kDamaged, with the reason, when the
-// file is there but is not a valid store; kUnavailable (logged) when it cannot be opened or
-// created.
-int UserDefault::openStore(std::string& damage) {
-    m_entries.clear();
+// False (logged) when the file cannot be opened or created.
+bool UserDefault::connect() {
     const int opened =
         sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (opened != SQLITE_OK) {
         log("cannot open store %s (%s): settings last for this run only", m_path.c_str(),
             sqlite3_errstr(opened));
-        return kUnavailable;
+        return false;
     }
     sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, g_busyWaitMs);
+    return true;
+}
+
+// Opened with the statements ready and the entries loaded; Damaged, with the reason, when the
+// file is there but is not a valid store; Busy when another connection held it through the
+// wait; Unavailable (logged) when it cannot be opened, read or created.
+UserDefault::Outcome UserDefault::openStore(std::string& damage) {
+    m_entries.clear();
+    if (!m_db && !connect()) return Outcome::Unavailable;
 
     // The check reads every page, so a truncated or overwritten file shows here.
     sqlite3_stmt* check = nullptr;
@@ -99,40 +197,50 @@ int UserDefault::openStore(std::string& damage) {
     if (rc != SQLITE_OK) return failure(rc, damage);
     if (verdict != "ok") {
         damage = verdict;
-        return kDamaged;
+        return Outcome::Damaged;
     }
 
     // Durable on return: every set is its own transaction, synced to the disk before commit.
     sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
 
     sqlite3_stmt* tables = nullptr;
-    sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &tables, nullptr);
-    const bool empty = sqlite3_step(tables) == SQLITE_ROW && sqlite3_column_int(tables, 0) == 0;
+    int tableCount = -1;
+    rc = sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &tables, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(tables)) == SQLITE_ROW) {
+        tableCount = sqlite3_column_int(tables, 0);
+        rc = SQLITE_OK;
+    }
     sqlite3_finalize(tables);
-    if (empty) {
-        rc = sqlite3_exec(m_db, "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value)",
-                          nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failure(rc, damage);
+    if (tableCount == 0) {
+        // Another start may create it at the same moment.
+        rc = sqlite3_exec(
+            m_db, "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value)",
+            nullptr, nullptr, nullptr);
+        if (isBusy(rc)) return Outcome::Busy;
         if (rc != SQLITE_OK) {
             log("cannot create store %s (%s): settings last for this run only", m_path.c_str(),
                 sqlite3_errstr(rc));
-            return kUnavailable;
+            return Outcome::Unavailable;
         }
     } else {
         // Our table, keyed by text: anything else means this file is somebody else's.
         sqlite3_stmt* columns = nullptr;
-        sqlite3_prepare_v2(m_db, "PRAGMA table_info(entries)", -1, &columns, nullptr);
+        rc = sqlite3_prepare_v2(m_db, "PRAGMA table_info(entries)", -1, &columns, nullptr);
         bool hasKey = false;
         bool hasValue = false;
-        while (columns && sqlite3_step(columns) == SQLITE_ROW) {
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            if ((rc = sqlite3_step(columns)) != SQLITE_ROW) break;
             const unsigned char* text = sqlite3_column_text(columns, 1);
             const std::string_view name = text ? reinterpret_cast<const char*>(text) : "";
             if (name == "key" && sqlite3_column_int(columns, 5) == 1) hasKey = true;
             if (name == "value") hasValue = true;
         }
         sqlite3_finalize(columns);
+        if (rc != SQLITE_DONE) return failure(rc, damage);
         if (!hasKey || !hasValue) {
             damage = "unknown layout";
-            return kDamaged;
+            return Outcome::Damaged;
         }
     }
 
@@ -142,19 +250,18 @@ int UserDefault::openStore(std::string& damage) {
         rc = sqlite3_prepare_v2(m_db, "DELETE FROM entries WHERE key = ?1", -1, &m_delete, nullptr);
     }
     if (rc == SQLITE_OK) rc = loadEntries();
-    return rc == SQLITE_OK ? kOpened : failure(rc, damage);
+    return rc == SQLITE_OK ? Outcome::Opened : failure(rc, damage);
 }
 
-int UserDefault::failure(int code, std::string& damage) {
-    const int primary = code & 0xff;
-    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
-        primary == SQLITE_ERROR) {
+UserDefault::Outcome UserDefault::failure(int code, std::string& damage) {
+    if (isDamage(code)) {
         damage = sqlite3_errstr(code);
-        return kDamaged;
+        return Outcome::Damaged;
     }
+    if (isBusy(code)) return Outcome::Busy;
     log("cannot read store %s (%s): settings last for this run only", m_path.c_str(),
-        sqlite3_errstr(code));
-    return kUnavailable;
+        sqlite3_errmsg(m_db));
+    return Outcome::Unavailable;
 }
 
 int UserDefault::loadEntries() {
@@ -190,28 +297,45 @@ int UserDefault::loadEntries() {
     return SQLITE_OK;
 }
 
-bool UserDefault::moveDamagedAside(const std::string& damage) {
+bool UserDefault::keepDamagedAside(const std::string& damage) {
+    // Our connection is closed first: a descriptor of ours closed on the file while SQLite holds
+    // its locks would drop them.
+    close();
     std::string aside = m_path + ".damaged-" + std::to_string(std::time(nullptr));
     for (int n = 2; fileExists(aside); ++n) {
         aside = m_path + ".damaged-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
     }
-    if (std::rename(m_path.c_str(), aside.c_str()) != 0) {
-        log("store %s is not a valid store (%s) and cannot be moved aside (%s): settings last "
+    std::string error;
+    if (!copyFile(m_path, aside, error)) {
+        log("store %s is not a valid store (%s) and cannot be kept aside (%s): settings last "
             "for this run only",
-            m_path.c_str(), damage.c_str(), std::strerror(errno));
+            m_path.c_str(), damage.c_str(), error.c_str());
         return false;
     }
-    log("store %s is not a valid store (%s): moved to %s, starting a fresh one", m_path.c_str(),
-        damage.c_str(), aside.c_str());
-    // A leftover journal belongs to the old file; left in place it would be played into the new.
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        const std::string side = m_path + suffix;
-        if (fileExists(side)) std::rename(side.c_str(), (aside + suffix).c_str());
+    if (!connect()) return false;
+    if (!emptyInPlace()) {
+        log("store %s is not a valid store (%s); kept as %s but it cannot be emptied (%s): "
+            "settings last for this run only",
+            m_path.c_str(), damage.c_str(), aside.c_str(), sqlite3_errmsg(m_db));
+        close();
+        return false;
     }
+    log("store %s is not a valid store (%s): kept as %s, starting a fresh one", m_path.c_str(),
+        damage.c_str(), aside.c_str());
     return true;
 }
 
+// The file stays where it is, so every connection to it (another program's too) goes on with
+// the empty database under SQLite's locks; this works on files SQLite calls damaged.
+bool UserDefault::emptyInPlace() {
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+    const int rc = sqlite3_exec(m_db, "VACUUM", nullptr, nullptr, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    return rc == SQLITE_OK;
+}
+
 void UserDefault::close() {
+    cancelRetry();
     sqlite3_finalize(m_upsert);
     sqlite3_finalize(m_delete);
     m_upsert = nullptr;
@@ -226,21 +350,91 @@ const UserDefault::Entry* UserDefault::find(const std::string& key) const {
 }
 
 void UserDefault::store(const std::string& key, Entry value) {
-    m_entries[key] = value;
+    m_entries[key] = std::move(value);
+    changed(key);
+}
+
+void UserDefault::changed(const std::string& key) {
     if (!m_upsert) return;
-    const int rc = write(key, value);
-    if (rc == SQLITE_DONE) return;
-    const int primary = rc & 0xff;
+    const bool behind = !m_unsaved.empty();
+    m_unsaved.insert(key);
+    if (behind) sqlite3_busy_timeout(m_db, std::min(kRetryWaitMs, g_busyWaitMs));
+    const int rc = saveUnsaved();
+    if (behind) sqlite3_busy_timeout(m_db, g_busyWaitMs);
+    report(rc, key);
+}
+
+int UserDefault::saveUnsaved() {
+    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    for (const std::string& key : m_unsaved) {
+        const Entry* entry = find(key);
+        rc = entry ? write(key, *entry) : remove(key);
+        if (rc != SQLITE_DONE) break;
+    }
+    if (rc == SQLITE_DONE) rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+    m_unsaved.clear();
+    return SQLITE_OK;
+}
+
+void UserDefault::report(int code, const std::string& key) {
+    if (code == SQLITE_OK) {
+        if (m_busyLogged)
+            log("store %s is free again: the waiting changes are saved", m_path.c_str());
+        m_busyLogged = false;
+        cancelRetry();
+        return;
+    }
+    if (isBusy(code)) {
+        if (!m_busyLogged) {
+            log("store %s is held by another program: changes wait in memory until it frees",
+                m_path.c_str());
+        }
+        m_busyLogged = true;
+        scheduleRetry();
+        return;
+    }
     // Damaged under us (another program, a bad disk): every entry is still in memory, so a
     // fresh file gets them all and nothing stored before the damage is lost.
-    if ((primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) && rebuild(sqlite3_errstr(rc)))
-        return;
+    if (isDamage(code) && rebuild(sqlite3_errstr(code))) return;
+    m_unsaved.clear();
+    cancelRetry();
     if (m_saveFailureLogged) return;
     // A store that cannot be written fails at every setter; one line says it for all of them.
     m_saveFailureLogged = true;
     log("cannot save \"%s\" to store %s (%s): kept for this run only, like every later change "
         "that cannot be saved",
-        key.c_str(), m_path.c_str(), sqlite3_errstr(rc));
+        key.c_str(), m_path.c_str(), sqlite3_errstr(code));
+}
+
+bool UserDefault::flush() {
+    if (!m_db || m_unsaved.empty()) return m_unsaved.empty();
+    const int rc = saveUnsaved();
+    report(rc, "");
+    return m_unsaved.empty();
+}
+
+void UserDefault::scheduleRetry() {
+    if (!Director::hasInstance()) return;
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    if (scheduler->isScheduled(kRetryKey, this)) return;
+    scheduler->schedule(
+        [this](float) {
+            sqlite3_busy_timeout(m_db, std::min(kRetryWaitMs, g_busyWaitMs));
+            const int rc = saveUnsaved();
+            sqlite3_busy_timeout(m_db, g_busyWaitMs);
+            report(rc, "");
+        },
+        this, kRetryInterval, kRetryKey);
+}
+
+void UserDefault::cancelRetry() {
+    if (Director::hasInstance())
+        Director::getInstance()->getScheduler()->unschedule(kRetryKey, this);
 }
 
 int UserDefault::write(const std::string& key, const Entry& value) {
@@ -261,22 +455,25 @@ int UserDefault::write(const std::string& key, const Entry& value) {
     return rc;
 }
 
+int UserDefault::remove(const std::string& key) {
+    sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(m_delete);
+    sqlite3_reset(m_delete);
+    sqlite3_clear_bindings(m_delete);
+    return rc;
+}
+
 bool UserDefault::rebuild(const std::string& damage) {
     std::unordered_map<std::string, Entry> entries = std::move(m_entries);
-    close();
     std::string freshDamage;
-    const bool fresh = moveDamagedAside(damage) && openStore(freshDamage) == kOpened;
+    const bool fresh = keepDamagedAside(damage) && openStore(freshDamage) == Outcome::Opened;
     if (!fresh) close();
     m_entries = std::move(entries);
+    m_unsaved.clear();
     if (!fresh) return false;
-    sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
-    int rc = SQLITE_DONE;
-    for (const auto& [key, value] : m_entries) {
-        if ((rc = write(key, value)) != SQLITE_DONE) break;
-    }
-    if (rc == SQLITE_DONE && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
-        return true;
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    for (const auto& entry : m_entries) m_unsaved.insert(entry.first);
+    if (saveUnsaved() == SQLITE_OK) return true;
+    m_unsaved.clear();
     return false;
 }
 
@@ -359,15 +556,7 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 
 void UserDefault::deleteValueForKey(const std::string& key) {
     m_entries.erase(key);
-    if (!m_delete) return;
-    sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(m_delete);
-    sqlite3_reset(m_delete);
-    sqlite3_clear_bindings(m_delete);
-    if (rc != SQLITE_DONE) {
-        log("cannot delete \"%s\" from store %s (%s): gone for this run only", key.c_str(),
-            m_path.c_str(), sqlite3_errstr(rc));
-    }
+    changed(key);
 }
 
 }  // namespace tf

@@ -39,8 +39,12 @@ int readInt(const std::string& key, int defaultValue, const std::function<bool(i
         tf::log("stored \"%s\" is not a number: using %d", key.c_str(), defaultValue);
         return defaultValue;
     }
-    if (!valid(value)) {
-        tf::log("stored \"%s\" is out of range (%d): using %d", key.c_str(), value, defaultValue);
+    // One rule for every count the field cannot hold, below its range or beyond an int.
+    const double stored = store()->getDoubleForKey(key, defaultValue);
+    if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max() ||
+        !valid(value)) {
+        tf::log("stored \"%s\" is out of range (%.0f): using %d", key.c_str(), stored,
+                defaultValue);
         return defaultValue;
     }
     return value;

@@ -143,7 +143,7 @@ void CClassicNormal::onCycleBlockFinished() {
     const bool colourTiles = CSingleton<CGameDataMgr>::getInstance()->getIsChangeBlockColor();
     for (int i = 0; i < row->getTileCount(); ++i) {
         zokUISpriteEx* tile = row->getItemAtPos(i);
-        if (!colourTiles) tile->setSpriteFrame(zok_GetSpriteFrame("whiteBlock.png"));
+        if (!colourTiles) CColorRow::showTileImage(tile, "whiteBlock.png");
         tile->setColor(kFinishBlue);
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/resources/FileUtils.h"
@@ -45,11 +46,17 @@ std::string threeDigits(int value) {
     return buffer;
 }
 
-// The file the note player plays for a dictionary value; empty for a silent step.
-std::string noteFile(const tf::Value* value) {
+// The file the note player plays for a dictionary value; empty for a silent step. A note is a
+// plain name in the music folder: one that would reach another folder is refused.
+std::string noteFile(const tf::Value* value, const std::string& songFile) {
     if (!value) return {};
     std::string note = value->asString();
     if (note.empty()) return {};
+    if (note.find_first_of("/\\") != std::string::npos || note.find("..") != std::string::npos) {
+        tf::log("%s: note name \"%s\" is not a plain name: that step is silent", songFile.c_str(),
+                tf::printableText(note).c_str());
+        return {};
+    }
     if (note == "0") note = "empty";
     return "music/" + note + ".mp3";
 }
@@ -156,6 +163,7 @@ void CMusicManager::_readList(const std::string& list, const std::string& folder
             Song{folder + *filename, name ? *name : std::string(), imported, false, {}, {}, {}};
         m_musicIds.push_back(*id);
     }
+    if (m_musicIds.empty()) tf::log("%s lists no songs: the game plays no notes", kMusicList);
 }
 
 bool CMusicManager::isImportedSong(const std::string& id) const {
@@ -201,7 +209,7 @@ const CMusicManager::Song* CMusicManager::_song(const std::string& id) const {
         for (const std::string& key : song.keys) {
             const auto value = song.dictionary.find(key);
             song.notes.push_back(
-                noteFile(value == song.dictionary.end() ? nullptr : &value->second));
+                noteFile(value == song.dictionary.end() ? nullptr : &value->second, song.file));
         }
     }
     return &song;

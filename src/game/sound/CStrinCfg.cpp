@@ -1,6 +1,7 @@
 #include "game/sound/CStrinCfg.h"
 
 #include "engine/core/Log.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/XmlDocument.h"
 #include "game/shell/CSingleton.h"
 
@@ -15,7 +16,11 @@ void CStrinCfg::setStringFile(const std::string& name) {
 void CStrinCfg::loadString() {
     m_strings.clear();
     tf::XmlDocument document;
-    // A missing table is not an error: every text then shows its key.
+    // Without a table every text shows its key: the game goes on, and says why once.
+    if (!tf::FileUtils::getInstance()->isFileExist(m_strFile)) {
+        tf::log("no string table %s: texts show their keys", m_strFile.c_str());
+        return;
+    }
     if (!document.loadFile(m_strFile)) return;
     const tf::XmlElement* table = document.getElement("string");
     if (!table) {

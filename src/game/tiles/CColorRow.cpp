@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 
 #include "engine/actions/Blink.h"
@@ -69,7 +68,7 @@ bool CColorRow::init(float width, float height, int count, int direction) {
     for (int i = 0; i < count; ++i) {
         zokUISpriteEx* tile = zokUISpriteEx::create(dataMgr()->getWhiteBlockImage());
         if (!tile) tile = zokUISpriteEx::create();
-        fitToTile(tile);
+        fitToTile(tile, dataMgr()->getWhiteBlockImage());
         tile->setAnchorPoint({0.f, 0.f});
         tile->setTouchMode(zokUISpriteEx::kSingleTouch);
         tile->setScaleOnTouch(false);
@@ -90,29 +89,34 @@ bool CColorRow::init(float width, float height, int count, int direction) {
     return true;
 }
 
-void CColorRow::showTileImage(zokUISpriteEx* tile, const std::string& name) {
-    tf::SpriteFrame* frame = zok_GetSpriteFrame(name);
-    if (!frame->getTexture()) {
-        // Once per picture: rows change their looks every time they come round.
-        static std::set<std::string> reported;
-        if (reported.insert(name).second) {
-            tf::log("CColorRow: no tile picture \"%s\", tiles keep their look", name.c_str());
-        }
-        return;
-    }
-    tile->setSpriteFrame(frame);
+tf::Color4B CColorRow::standInColour(const std::string& name) {
+    // Plain tile colours by what the picture shows.
+    if (name.find("white") != std::string::npos || name.find("White") != std::string::npos)
+        return {255, 255, 255, 255};
+    if (name.find("red") != std::string::npos) return {235, 80, 80, 255};
+    if (name.find("yellow") != std::string::npos) return {250, 205, 60, 255};
+    return {34, 34, 42, 255};
 }
 
-void CColorRow::fitToTile(tf::Sprite* sprite) const {
-    const tf::Size& content = sprite->getContentSize();
-    if (content.width <= 0.f || content.height <= 0.f) {
-        // A missing picture: the tile draws nothing but keeps its place and its touch area.
-        static bool reported = false;
-        if (!reported) tf::log("CColorRow: a tile picture is missing, such tiles draw nothing");
-        reported = true;
-        sprite->setContentSize(m_tileSize);
-        return;
+void CColorRow::showTileImage(zokUISpriteEx* tile, const std::string& name) {
+    const tf::Size before = tile->getContentSize();
+    tf::SpriteFrame* frame = zok_GetSpriteFrame(name);
+    // A stand-in of the tile's own size keeps its look in place and its touch area.
+    if (!frame->getTexture()) frame = zok_StandInFrame(name, before, standInColour(name));
+    tile->setSpriteFrame(frame);
+    // A picture of another size than the one before covers the same tile.
+    const tf::Size& after = tile->getContentSize();
+    if (after.width > 0.f && after.height > 0.f && before.width > 0.f && before.height > 0.f &&
+        !(after == before)) {
+        tile->setScale(tile->getScaleX() * before.width / after.width,
+                       tile->getScaleY() * before.height / after.height);
     }
+}
+
+void CColorRow::fitToTile(tf::Sprite* sprite, const std::string& name) const {
+    if (!sprite->getTexture())
+        sprite->setSpriteFrame(zok_StandInFrame(name, m_tileSize, standInColour(name)));
+    const tf::Size& content = sprite->getContentSize();
     sprite->setScale(m_tileSize.width / content.width, m_tileSize.height / content.height);
 }
 
@@ -169,7 +173,7 @@ void CColorRow::randTarget(bool animated) {
 
 tf::Sprite* CColorRow::makeJumpSprite(const zokUISpriteEx* tile) const {
     tf::Sprite* sprite = zok_CreateSprite(dataMgr()->getBlackBlockImage());
-    fitToTile(sprite);
+    fitToTile(sprite, dataMgr()->getBlackBlockImage());
     sprite->setAnchorPoint({0.5f, 0.5f});
     if (colourTileMode()) sprite->setColor(m_rowColour);
     const tf::Rect box = tile->getBoundingBox();

@@ -83,8 +83,10 @@ class CColorRow : public tf::Node {
     const tf::Size& getTileSize() const { return m_tileSize; }
     const tf::Color3B& getRowColour() const { return m_rowColour; }
 
-    // Shows that picture on the tile; a missing picture leaves the tile as it was.
+    // Shows that picture on the tile at the tile's size; a missing one gets a plain stand-in of
+    // the tile colour it shows.
     static void showTileImage(zokUISpriteEx* tile, const std::string& name);
+    static tf::Color4B standInColour(const std::string& name);
 
     // The tiles' begin-touch handler.
     void _onBlockTouch(tf::Node* tile);
@@ -94,8 +96,9 @@ class CColorRow : public tf::Node {
   private:
     CColorRow() = default;
     bool init(float width, float height, int count, int direction);
-    // Scales `sprite` so that its content covers exactly one tile.
-    void fitToTile(tf::Sprite* sprite) const;
+    // Scales `sprite` so that its content covers exactly one tile; without a picture it shows
+    // the stand-in of `name`.
+    void fitToTile(tf::Sprite* sprite, const std::string& name) const;
     // A sprite of the target image over the centre of `tile` for the jump animation.
     tf::Sprite* makeJumpSprite(const zokUISpriteEx* tile) const;
 

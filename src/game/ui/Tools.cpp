@@ -1,6 +1,7 @@
 #include "game/ui/Tools.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/resources/Value.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
@@ -69,15 +71,55 @@ Sprite* zok_CreateSprite(const std::string& name, bool track) {
         } else if (FileUtils::getInstance()->isFileExist(name)) {
             sprite = Sprite::create(name);
         } else {
-            // Tiles are made row after row: a missing picture is worth one line, not one a row.
-            static std::set<std::string> reported;
-            if (reported.insert(name).second)
-                log("picture \"%s\" not found: an empty sprite stands in", name.c_str());
+            zok_ReportMissingPicture(name, "an empty sprite stands in");
         }
     }
     if (!sprite) sprite = Sprite::create();
     sprite->setName(name);
     return sprite;
+}
+
+void zok_ReportMissingPicture(const std::string& name, const char* instead) {
+    // Tiles are made row after row: a missing picture is worth one line, not one a row. A file
+    // that is there but does not load has had its line from the texture cache, with the reason.
+    static std::set<std::string> reported;
+    if (reported.insert(name).second && !FileUtils::getInstance()->isFileExist(name))
+        log("picture \"%s\" not found: %s", name.c_str(), instead);
+}
+
+SpriteFrame* zok_StandInFrame(const std::string& name, const Size& size, const Color4B& colour) {
+    zok_ReportMissingPicture(name, "a plain stand-in takes its place");
+    const int width = std::max(1, static_cast<int>(std::lround(size.width)));
+    const int height = std::max(1, static_cast<int>(std::lround(size.height)));
+    char key[96];
+    std::snprintf(key, sizeof key, "stand-in:%dx%d:%02x%02x%02x%02x:", width, height, colour.r,
+                  colour.g, colour.b, colour.a);
+    Texture2D* texture =
+        TextureCache::getInstance()->addPlainImage(key + name, colour, width, height);
+    SpriteFrame* frame =
+        SpriteFrame::createWithTexture(texture, Rect(0.f, 0.f, float(width), float(height)));
+    // Named after the picture it stands for, as a sheet frame is.
+    if (frame) frame->setName(name);
+    return frame;
+}
+
+Size zok_PictureSize(const std::string& name, const Size& otherwise) {
+    static const ValueMap sizes = [] {
+        constexpr const char* kSizes = "config/pictureSizes.plist";
+        ValueMap table;
+        if (FileUtils::getInstance()->isFileExist(kSizes))
+            table = FileUtils::getInstance()->getValueMapFromFile(kSizes);
+        if (table.empty()) log("no picture sizes in %s: stand-ins take a usual size", kSizes);
+        return table;
+    }();
+    const auto found = sizes.find(name);
+    if (found == sizes.end() || found->second.getType() != Value::Type::Map) return otherwise;
+    const ValueMap& size = found->second.asValueMap();
+    const auto width = size.find("width");
+    const auto height = size.find("height");
+    if (width == size.end() || height == size.end()) return otherwise;
+    const Size known(float(width->second.asInt()), float(height->second.asInt()));
+    return known.width > 0.f && known.height > 0.f ? known : otherwise;
 }
 
 Scale9Sprite* zok_CreateScale9Sprite(const std::string& name, const Size& size) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 
 namespace tf {
@@ -22,6 +23,18 @@ tf::SpriteFrame* zok_GetSpriteFrame(const std::string& name);
 // A sprite from the sheet frame or the picture file of that name, else an empty sprite; never
 // null. Its node name is `name`. With `track` the picture is counted in the texture book.
 tf::Sprite* zok_CreateSprite(const std::string& name, bool track = false);
+// Logs that the picture `name` is missing and what the screen does instead: one line per name
+// for the whole run, however many places find it missing (none for a file that is there but
+// does not load: the texture cache has said why).
+void zok_ReportMissingPicture(const std::string& name, const char* instead);
+// A plain picture of `size` and `colour` standing in for the picture `name` when that one is
+// missing or does not load, so that a screen that cannot do without it stays playable; one log
+// line per name. Shared for each name, size and colour.
+tf::SpriteFrame* zok_StandInFrame(const std::string& name, const tf::Size& size,
+                                  const tf::Color4B& colour);
+// The size the picture `name` has in a whole install ("config/pictureSizes.plist"), or
+// `otherwise` when the table does not know it.
+tf::Size zok_PictureSize(const std::string& name, const tf::Size& otherwise);
 // A nine-slice sprite of the frame or file; a size with both sides above 0 becomes its size.
 // Null when neither loads.
 tf::Scale9Sprite* zok_CreateScale9Sprite(const std::string& name,

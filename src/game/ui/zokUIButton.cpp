@@ -13,6 +13,12 @@ using namespace tf;
 std::string zokUIButton::m_touchMusic;
 
 namespace {
+// The plain button that stands in for a missing picture: of the picture's size (or about that
+// of the game's buttons), in a colour every screen shows clearly.
+const Size kUsualButtonSize{300.f, 84.f};
+constexpr Color4B kStandInColour{70, 150, 220, 255};
+constexpr Color4B kStandInPressedColour{45, 110, 170, 255};
+
 // A kit label of `text` in the current label colour, centred on `node` and added to it.
 Label* addCentredTitle(Node* node, const std::string& text) {
     Label* label = zok_CreateLabel(text);
@@ -41,9 +47,23 @@ zokUIButton* zokUIButton::finish(zokUIButton* button, bool ok) {
 zokUIButton* zokUIButton::create(const std::string& normalImage, const std::string& pressedImage,
                                  const std::string& normalTitleImage,
                                  const std::string& pressedTitleImage) {
-    auto* button = new zokUIButton();
-    // Without a normal image the button shows nothing but still works.
     TF_ASSERT(!normalImage.empty());
+    // Without its picture a button would vanish and could not be tapped: a plain one, labelled
+    // with the picture's name, keeps the screen playable.
+    if (!zok_GetSpriteFrame(normalImage)->getTexture()) {
+        zok_ReportMissingPicture(normalImage, "a plain labelled button takes its place");
+        const std::string label = normalImage.substr(0, normalImage.find_last_of('.'));
+        const Size size = zok_PictureSize(normalImage, kUsualButtonSize);
+        zokUIButton* button = create(kStandInColour, kStandInPressedColour, size, label);
+        // The name fits the button whatever the kit's label size.
+        for (Node* title : {button ? button->m_normalTitle : nullptr,
+                            button ? button->m_pressedTitle : nullptr}) {
+            const float width = title ? title->getContentSize().width : 0.f;
+            if (width > size.width * 0.9f) title->setScale(size.width * 0.9f / width);
+        }
+        return button;
+    }
+    auto* button = new zokUIButton();
     Sprite* normal = zok_CreateSprite(normalImage, false);
     Sprite* pressed = zok_CreateSprite(pressedImage.empty() ? normalImage : pressedImage, false);
     if (!normalTitleImage.empty()) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "support/DirectorFixture.h"
 
@@ -112,6 +113,19 @@ TEST_F(CompositeActionTest, RepeatForeverCarriesOvershootIntoTheNextRun) {
     EXPECT_EQ(laps, 20);
     EXPECT_EQ(m->getNumberOfRunningActions(), 1u);
     EXPECT_EQ(RepeatForever::create(nullptr), nullptr);
+}
+
+TEST_F(CompositeActionTest, RepeatForeverStepsAHugeFrameInBoundedTime) {
+    int laps = 0;
+    Node* n = addNode();
+    n->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.001f), CallFunc::create([&] { ++laps; }), nullptr)));
+    n->getActionManager()->update(1e8f);
+    EXPECT_GE(laps, 1);
+    EXPECT_LE(laps, 100);
+    laps = 0;
+    n->getActionManager()->update(0.0105f);
+    EXPECT_NEAR(laps, 10, 1);
 }
 
 TEST_F(CompositeActionTest, EasingReshapesTimeByItsRate) {

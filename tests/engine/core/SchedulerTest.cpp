@@ -67,6 +67,18 @@ TEST_F(SchedulerTest, OddFrameStepsKeepTheirTimingOverManyFrames) {
     EXPECT_EQ(times.size(), 20u);
 }
 
+TEST_F(SchedulerTest, AHugeStepRunsAFewPeriodsAndKeepsThePhase) {
+    std::vector<double> times;
+    scheduler.schedule(recordInto(times), &targetA, 0.01f, "often");
+    scheduler.update(1e8f);
+    EXPECT_GE(times.size(), 2u);
+    EXPECT_LE(times.size(), 100u);
+    // The timer goes on at its own pace afterwards.
+    times.clear();
+    advance(0.1f, 10);
+    EXPECT_NEAR(static_cast<double>(times.size()), 100.0, 2.0);
+}
+
 TEST_F(SchedulerTest, TimeScaleMultipliesWhatEveryoneSees) {
     std::vector<double> times;
     float updateDt = 0.f;

@@ -49,5 +49,20 @@ TEST(PictureHeaderTest, ReadsTheSizeOfWholePngsOnly) {
     for (const Case& c : cases) EXPECT_FALSE(PictureHeader::pngSize(c.bytes)) << c.name;
 }
 
+TEST(PictureHeaderTest, JpegSizeAndEndComeFromItsMarkers) {
+    // Start, an APP0 segment of four bytes, a baseline frame of 640 x 480, scan, end.
+    const std::vector<unsigned char> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF,
+                                             0xC0, 0x00, 0x0B, 0x08, 0x01, 0xE0, 0x02, 0x80, 0x01,
+                                             0x01, 0x11, 0x00, 0xFF, 0xDA, 0x00, 0x02, 0xFF, 0xD9};
+    EXPECT_EQ(PictureHeader::format(jpeg), PictureHeader::Format::Jpeg);
+    EXPECT_EQ(PictureHeader::claimedSize(jpeg), Size(640, 480));
+    EXPECT_TRUE(PictureHeader::jpegComplete(jpeg));
+    const std::vector<unsigned char> cut(jpeg.begin(), jpeg.end() - 2);
+    EXPECT_FALSE(PictureHeader::jpegComplete(cut));
+    // Cut before its frame header: no size is claimed.
+    EXPECT_FALSE(PictureHeader::claimedSize({jpeg.begin(), jpeg.begin() + 10}));
+    EXPECT_EQ(PictureHeader::format({'G', 'I', 'F', '8'}), PictureHeader::Format::Other);
+}
+
 }  // namespace
 }  // namespace tf

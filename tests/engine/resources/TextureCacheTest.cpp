@@ -1,6 +1,11 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -49,6 +54,49 @@ TEST_F(TextureCacheTest, SynchronousLoadsAreSharedByFileAndMissingOnesAreNull) {
     AutoreleasePool::getInstance().drain();  // the end of the frame that made it
     cache()->removeUnusedTextures();
     EXPECT_EQ(cache()->getTextureForKey("a.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, PicturesAreCheckedByTheirHeaderBeforeTheyAreDecoded) {
+    pictures().writeSolidPng("small.png", 2, 2, Color4B::WHITE);
+    std::ifstream in(pictures().path() + "/small.png", std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(png.size(), 24u);
+
+    // A few bytes that claim 30000 x 30000 pixels cost nothing: they are refused unread.
+    std::string huge = png;
+    for (int at : {16, 20}) huge.replace(at, 4, std::string("\x00\x00\x75\x30", 4));
+    pictures().writeFile("huge.png", huge);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(cache()->addImage("huge.png"), nullptr);
+    // A picture that did not load is not read again, nor reported again.
+    EXPECT_EQ(cache()->addImage("huge.png"), nullptr);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("30000 x 30000"), std::string::npos) << log;
+    EXPECT_EQ(log.find("huge.png"), log.rfind("huge.png")) << log;
+
+    // A JPEG cut short decodes with a grey end: it loads, and says so.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 30, 30, 255));
+    const std::string jpegPath = pictures().path() + "/whole.jpg";
+    ASSERT_EQ(IMG_SaveJPG(surface, jpegPath.c_str(), 90), 0);
+    SDL_FreeSurface(surface);
+    std::ifstream jpegIn(jpegPath, std::ios::binary);
+    const std::string jpeg((std::istreambuf_iterator<char>(jpegIn)), {});
+    pictures().writeFile("cut.jpg", jpeg.substr(0, jpeg.size() - 20));
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(cache()->addImage("whole.jpg"), nullptr);
+    EXPECT_NE(cache()->addImage("cut.jpg"), nullptr);
+    log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("whole.jpg"), std::string::npos) << log;
+    EXPECT_NE(log.find("cut.jpg\" is cut short"), std::string::npos) << log;
+
+    // Another format under the name loads, and says so.
+    pictures().writeFile("photo.jpg", png);
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(cache()->addImage("photo.jpg"), nullptr);
+    log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("not the JPEG picture"), std::string::npos) << log;
 }
 
 TEST_F(TextureCacheTest, EncodedPicturesAreDecodedOnTheirWayIn) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,60 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Another program on the same file, with its own connection: it either holds an exclusive lock
+// for a while, or writes an entry every 2 ms until it is stopped. It runs in a child process
+// because that is where SQLite's locks act as they do between programs.
+class OtherProgram {
+  public:
+    static OtherProgram holdingLock(const std::string& path, int milliseconds) {
+        return OtherProgram(path, milliseconds);
+    }
+    static OtherProgram writing(const std::string& path) { return OtherProgram(path, -1); }
+    OtherProgram(OtherProgram&& other) noexcept : m_pid(other.m_pid) { other.m_pid = -1; }
+    ~OtherProgram() { stop(); }
+
+    // Waits for a lock holder to let go; a writer is ended at once.
+    void stop() {
+        if (m_pid <= 0) return;
+        if (m_holdMs < 0) kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+  private:
+    OtherProgram(const std::string& path, int holdMs) : m_holdMs(holdMs) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            sqlite3_busy_timeout(db, 1000);
+            if (holdMs >= 0) {
+                const bool locked =
+                    sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+                if (!locked || write(ready[1], "x", 1) != 1) _exit(1);
+                usleep(static_cast<useconds_t>(holdMs) * 1000);
+                _exit(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1);
+            }
+            if (write(ready[1], "x", 1) != 1) _exit(1);
+            for (int n = 0;; ++n) {
+                const std::string insert =
+                    "INSERT OR REPLACE INTO entries VALUES('zz', " + std::to_string(n) + ")";
+                sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr);
+                usleep(2000);
+            }
+        }
+        char byte = 0;
+        if (m_pid < 0 || read(ready[0], &byte, 1) != 1) stop();
+        close(ready[0]);
+        close(ready[1]);
+    }
+
+    pid_t m_pid = -1;
+    int m_holdMs = -1;
+};
+
 class UserDefaultTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -28,6 +83,7 @@ class UserDefaultTest : public ::testing::Test {
     }
     void TearDown() override {
         tf::UserDefault::destroyInstance();
+        tf::UserDefault::setBusyWait(5000);
         tf::FileUtils::getInstance()->setWritablePath(m_savedWritable);
     }
 
@@ -162,6 +218,94 @@ TEST_F(UserDefaultTest, ADatabaseOfAnotherLayoutIsMovedAside) {
     store()->setIntegerForKey("k", 2);
     EXPECT_EQ(reopened()->getIntegerForKey("k"), 2);
     EXPECT_EQ(damagedFiles().size(), 1u);
+}
+
+TEST_F(UserDefaultTest, AnotherProgramWritingTheFileNeverMakesItCountAsDamaged) {
+    store()->setIntegerForKey("countNumber", 0);
+    tf::UserDefault::destroyInstance();
+    OtherProgram writer = OtherProgram::writing(storePath());
+    // Every start reads what the one before wrote, however the writer's locks fall.
+    for (int start = 1; start <= 50; ++start) {
+        tf::UserDefault* s = reopened();
+        ASSERT_EQ(s->getIntegerForKey("countNumber", -1), start - 1) << "start " << start;
+        s->setIntegerForKey("countNumber", start);
+    }
+    writer.stop();
+    EXPECT_EQ(reopened()->getIntegerForKey("countNumber"), 50);
+    EXPECT_TRUE(damagedFiles().empty());
+}
+
+TEST_F(UserDefaultTest, AStartWhileAnotherProgramHoldsTheFileWaitsForThePlayersValues) {
+    store()->setIntegerForKey("countNumber", 7);
+    tf::UserDefault::destroyInstance();
+    OtherProgram holder = OtherProgram::holdingLock(storePath(), 400);
+    EXPECT_EQ(store()->getIntegerForKey("countNumber"), 7);
+    store()->setIntegerForKey("countNumber", 8);
+    holder.stop();
+    EXPECT_EQ(reopened()->getIntegerForKey("countNumber"), 8);
+    EXPECT_TRUE(damagedFiles().empty());
+}
+
+TEST_F(UserDefaultTest, ChangesThatFindTheFileBusyAreSavedOnceItFrees) {
+    tf::UserDefault::setBusyWait(100);
+    store()->setIntegerForKey("k", 1);
+    store()->setIntegerForKey("gone", 1);
+    {
+        OtherProgram holder = OtherProgram::holdingLock(storePath(), 1500);
+        store()->setIntegerForKey("k", 2);
+        store()->deleteValueForKey("gone");
+        store()->setStringForKey("new", "v");
+        EXPECT_EQ(store()->getIntegerForKey("k"), 2) << "the run sees its own changes";
+        EXPECT_FALSE(store()->flush()) << "the file is still held";
+    }
+    EXPECT_TRUE(store()->flush());
+    tf::UserDefault* again = reopened();
+    EXPECT_EQ(again->getIntegerForKey("k"), 2);
+    EXPECT_EQ(again->getIntegerForKey("gone", -1), -1);
+    EXPECT_EQ(again->getStringForKey("new"), "v");
+
+    // Closing the store saves what still waits.
+    {
+        OtherProgram holder = OtherProgram::holdingLock(storePath(), 300);
+        again->setIntegerForKey("k", 3);
+    }
+    EXPECT_EQ(reopened()->getIntegerForKey("k"), 3);
+}
+
+TEST_F(UserDefaultTest, AStoreBusyThroughTheWholeStartIsLeftAsItIs) {
+    tf::UserDefault::setBusyWait(50);
+    store()->setIntegerForKey("countNumber", 7);
+    tf::UserDefault::destroyInstance();
+    {
+        OtherProgram holder = OtherProgram::holdingLock(storePath(), 1000);
+        // Values counted on from a default must not replace the player's.
+        EXPECT_EQ(store()->getIntegerForKey("countNumber"), 0);
+        store()->setIntegerForKey("countNumber", 1);
+        EXPECT_EQ(store()->getIntegerForKey("countNumber"), 1);
+        tf::UserDefault::destroyInstance();
+    }
+    EXPECT_EQ(store()->getIntegerForKey("countNumber"), 7);
+    EXPECT_TRUE(damagedFiles().empty());
+}
+
+TEST_F(UserDefaultTest, ADamagedFileIsReplacedWhereAnotherConnectionStillFindsIt) {
+    m_folder.write("store.sqlite", std::string(5000, '\x5a'));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath().c_str(), &other), SQLITE_OK);
+    store()->setIntegerForKey("after", 1);
+    // The other connection reads the fresh store, not a file that was moved away under it.
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM entries WHERE key = 'after'", -1, &read,
+                                 nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(other);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(read, 0), 1);
+    sqlite3_finalize(read);
+    sqlite3_close(other);
+    const std::vector<std::string> aside = damagedFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readAll(m_folder.path() + aside[0]), std::string(5000, '\x5a'));
 }
 
 // Run in a child so its file-size limit stays there; the exit code carries the verdict.

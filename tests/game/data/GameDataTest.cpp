@@ -120,6 +120,9 @@ TEST_F(GameDataTest, DamagedOrOutOfRangeValuesGiveDefaultsAndStayStored) {
         {"_heroType", "42", [](GameData* d) { return d->getHeroType(); }, 0, true},
         {"selHeroKind", "-1", [](GameData* d) { return d->getSelHeroKind(); }, 0, true},
         {"selColorIndex", "-9", [](GameData* d) { return d->getSelColorIndex(); }, -1, true},
+        // Beyond an int, either way, is out of range like any other bad count.
+        {"maxPassCircle", "3000000000", [](GameData* d) { return d->getMaxPassCircle(); }, 0, true},
+        {"caiseIndex", "-3000000000", [](GameData* d) { return d->getCaiseIndex(); }, -1, true},
         {"jiaZai", "maybe", [](GameData* d) { return d->getJiaZai(); }, 0, true},
         {"yuanYi", "maybe", [](GameData* d) { return d->getYuanYi(); }, 1, true},
         {"selColorM_colorList1x", "inf", [](GameData* d) { return d->getSelColorM_colorList1x(); },

@@ -193,15 +193,41 @@ TEST_F(MusicList, ThePlayersSongsFollowTheShippedOnesFromTheirOwnFolder) {
 }
 
 TEST_F(MusicList, MissingOrDamagedListGivesNoSongs) {
-    for (const char* list :
-         {"", "<music><item id=\"a\" filename=\"songs/ode.plist\"", "<songs/>"}) {
+    for (const char* list : {"", "<music><item id=\"a\" filename=\"songs/ode.plist\"", "<songs/>",
+                             "<music><item id=\"\"/></music>"}) {
         SCOPED_TRACE(list);
         if (*list) folder.write("config/musicList.xml", list);
+        ::testing::internal::CaptureStderr();
         CMusicManager manager;
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("musicList.xml"), std::string::npos)
+            << "the player's log says why no note sounds";
         EXPECT_TRUE(manager.getAllMusicInfos().empty());
         EXPECT_EQ(manager.getCurPlayFilenameIndex(), CMusicManager::kNoSong);
         EXPECT_EQ(manager.getCurPlayFileName(), "");
     }
+}
+
+TEST_F(MusicList, NotesNamingAnotherFolderAreRefusedAndTheirStepsSilent) {
+    folder.write("config/musicList.xml",
+                 "<music><item id=\"s\" filename=\"songs/s.plist\"/></music>");
+    folder.write("songs/s.plist", songDictionary({{"1", "C4"},
+                                                  {"2", "../../x"},
+                                                  {"3", "sub/C4"},
+                                                  {"4", "..\\C4"},
+                                                  {"5", "D4"},
+                                                  {"6", "E4"}}));
+    store()->setBoolForKey("RandomPlay", false);
+    store()->setIntegerForKey("laseSelIndex", 0);
+    ::testing::internal::CaptureStderr();
+    CMusicManager manager;
+    for (int tap = 0; tap < 5; ++tap) manager.doPlayMusic(true);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(played, (std::vector<std::string>{"music/D4.mp3", "music/E4.mp3"}));
+    size_t refused = 0;
+    for (size_t at = log.find("not a plain name"); at != std::string::npos;
+         at = log.find("not a plain name", at + 1))
+        ++refused;
+    EXPECT_EQ(refused, 3u) << log;
 }
 
 TEST_F(MusicList, ChosenSongAndSwitchesComeFromTheStore) {

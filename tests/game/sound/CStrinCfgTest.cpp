@@ -70,7 +70,7 @@ TEST_F(CStrinCfgTest, DamagedOrMissingTablesShowKeys) {
         int logLines;
     };
     const Case cases[] = {
-        {"missing", nullptr, 0},
+        {"missing", nullptr, 1},
         {"truncated", "<string><item key=\"tip_title\" value=\"Tip\"/>", 1},
         {"unquoted", "<string><item key=tip_title value=Tip/></string>", 1},
         {"empty", "", 1},

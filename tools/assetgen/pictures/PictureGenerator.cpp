@@ -12,6 +12,7 @@
 
 #include "Generators.h"
 #include "OutputTree.h"
+#include "data/PlistWriter.h"
 #include "data/SongFile.h"
 #include "pictures/BitmapFontMaker.h"
 #include "pictures/CharMapStrip.h"
@@ -195,6 +196,25 @@ void PictureGenerator::writeSheets() {
     }
 }
 
+// The size of every picture, so that the game can stand a plain picture of the right size in
+// for one that is missing from a damaged install.
+void PictureGenerator::writePictureSizes() {
+    PlistWriter plist;
+    plist.openDict();
+    for (const PictureCatalog::Picture& p : m_catalog.pictures()) {
+        plist.key(p.name);
+        plist.openDict();
+        plist.key("width");
+        plist.integer(p.width);
+        plist.key("height");
+        plist.integer(p.height);
+        plist.closeDict();
+    }
+    plist.closeDict();
+    const std::string text = plist.text();
+    writeFile("config/pictureSizes.plist", std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 void PictureGenerator::writeCharMaps() {
     for (const PictureCatalog::CharMap& map : m_catalog.charMaps()) {
         Canvas strip(1, 1);
@@ -311,6 +331,7 @@ bool PictureGenerator::run() {
     if (!loadInputs()) return false;
     renderPictures();
     writeSheets();
+    writePictureSizes();
     writeCharMaps();
     writeFonts();
     writeParticles();

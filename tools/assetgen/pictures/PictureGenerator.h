@@ -26,6 +26,7 @@ class PictureGenerator {
     bool loadInputs();
     void renderPictures();
     void writeSheets();
+    void writePictureSizes();
     void writeCharMaps();
     void writeFonts();
     void writeParticles();
