@@ -205,7 +205,14 @@ TEST_F(ImportSong, TheSongSelectionImportsTypedAndDroppedFilesAndRemovesASong) {
         ASSERT_TRUE(screen) << stderrText();
         const JsonValue* row = rowTitled(*screen, ExampleSong::kTitle);
         ASSERT_TRUE(row);
-        ASSERT_TRUE(tapOn(child, BoardLook::withImage(*row, "sz_bt_3.png"), 5));
+        const JsonValue* cross = BoardLook::withImage(*row, "sz_bt_3.png");
+        ASSERT_TRUE(cross);
+        const std::string tapCross = tapLine(*cross);
+        ASSERT_TRUE(child.writeLine(tapCross) && child.writeLine("wait 5"));
+        screen = look(child);
+        ASSERT_TRUE(screen && rowTitled(*screen, "Tap × again to remove"))
+            << "the first touch asks";
+        ASSERT_TRUE(child.writeLine(tapCross) && child.writeLine("wait 5"));
         screen = look(child);
         ASSERT_TRUE(screen);
         EXPECT_FALSE(rowTitled(*screen, ExampleSong::kTitle)) << "removed";

@@ -50,6 +50,8 @@ constexpr tf::Color4B kEntryColour{255, 255, 255, 235};
 constexpr float kEntryTop = 56.f;
 constexpr float kEntryHeight = 40.f;
 constexpr float kEntryMargin = 20.f;
+// How long a row asks whether its song is to go before it shows its title again.
+constexpr float kRemoveAskSeconds = 3.f;
 // Bytes of a typed path the line shows: two lines of its text.
 constexpr size_t kEntryShown = 80;
 
@@ -234,7 +236,8 @@ void CMusicSelectScene::_cellProcess(tf::Node* node) {
     auto* sprite = dynamic_cast<tf::Sprite*>(cell->getChildByTag(kRowPictureTag));
     if (sprite) sprite->setSpriteFrame(zok_GetSpriteFrame(picture));
     if (auto* title = dynamic_cast<tf::Label*>(cell->getChildByTag(kTitleTag))) {
-        title->setString(own ? music()->getDisplayNameByKey(m_musicIds[row - 1]) : "");
+        const std::string name = own ? music()->getDisplayNameByKey(m_musicIds[row - 1]) : "";
+        title->setString(own && row == m_removeAsked ? getLocalString("removeAsk") : name);
         title->setVisible(own);
     }
     if (tf::Node* remove = cell->getChildByTag(kRemoveTag)) remove->setVisible(own);
@@ -356,12 +359,30 @@ void CMusicSelectScene::_onRemove(int row) {
     // The song list is being written beside the game until the import ends.
     if (m_importing || row < 1 || row > static_cast<int>(m_musicIds.size())) return;
     const std::string id = m_musicIds[row - 1];
-    if (!music()->isImportedSong(id) || !CPlatformDelegate::removeSong(id)) return;
+    if (!music()->isImportedSong(id)) return;
+    // A slip of the finger costs no song: the first tap asks, a second one soon after removes.
+    if (row != m_removeAsked) {
+        _askRemove(row);
+        return;
+    }
+    _askRemove(-1);
+    if (!CPlatformDelegate::removeSong(id)) return;
     music()->reloadImportedSongs();
     _reloadSongs();
 }
 
+void CMusicSelectScene::_askRemove(int row) {
+    const int before = m_removeAsked;
+    m_removeAsked = row;
+    if (before > 0) m_list->updateCellAtIndex(before);
+    unschedule("forgetRemove");
+    if (row <= 0) return;
+    m_list->updateCellAtIndex(row);
+    scheduleOnce([this](float) { _askRemove(-1); }, kRemoveAskSeconds, "forgetRemove");
+}
+
 void CMusicSelectScene::_reloadSongs() {
+    _askRemove(-1);
     CMusicManager* manager = music();
     m_musicIds = manager->getAllMusicInfos();
     m_selectedRow = manager->getIsRandomPlayMusic() ||

@@ -20,9 +20,9 @@ class zokUITableView;
 // It lives as a child of the menu, which also closes it on the back key.
 //
 // The player's own songs follow the shipped ones, each row with its title and a cross that
-// removes it. The plus beside the close button opens a line that takes the path of a MIDI file,
-// typed (the return key imports it) or dropped onto the window; a file dropped while the panel
-// is open is imported at once.
+// removes it (touched twice). The plus beside the close button opens a line that takes the path of
+// a MIDI file, typed (the return key imports it) or dropped onto the window; a file dropped while
+// the panel is open is imported at once.
 class CMusicSelectScene : public CSceneEx {
   public:
     static constexpr float kPreviewInterval = 0.25f;
@@ -44,6 +44,8 @@ class CMusicSelectScene : public CSceneEx {
     void _playMusic(float dt);
     // Opens the path line, or closes it when open.
     void _onImport();
+    // The first touch of a row's cross asks (the row says so for a few seconds), the second
+    // removes its song.
     void _onRemove(int row);
     // Typed text, the erase and the return key while the path line is open.
     void _onText(const std::string& text);
@@ -69,6 +71,8 @@ class CMusicSelectScene : public CSceneEx {
     // `before`: the song ids before the import.
     void _onImported(const std::string& file, const std::vector<std::string>& before,
                      const std::string& error);
+    // The row that asks whether its song is to go, or -1 for none.
+    void _askRemove(int row);
     // The song list changed: rows, selection and highlight follow the music manager, and the
     // list shows its end.
     void _reloadSongs();
@@ -83,4 +87,5 @@ class CMusicSelectScene : public CSceneEx {
     tf::Label* m_entryLabel = nullptr;
     std::string m_typedPath;
     bool m_importing = false;
+    int m_removeAsked = -1;
 };

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/TableView.h"
@@ -194,6 +197,51 @@ TEST_F(CMusicSelectSceneTest, ThePathLineTypesImportsOnReturnAndGivesTheKeysBack
 
     panel->_onReturn();
     EXPECT_FALSE(dispatcher()->isTextEntry()) << "erase and return are the game's keys again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CMusicSelectSceneTest, APlayersSongGoesOnlyOnASecondTouchOfItsCross) {
+    const std::string songs = tf::FileUtils::getInstance()->getWritablePath() + "songs/";
+    std::filesystem::create_directories(songs);
+    std::ofstream(songs + "musicList.xml")
+        << "<music><item id=\"mine\" filename=\"mine.plist\" englishName=\"Mine\"/></music>";
+    std::ofstream(songs + "mine.plist")
+        << "<plist><dict><key>0</key><string>0</string><key>1</key><string>C4</string></dict>"
+           "</plist>";
+    music()->reloadImportedSongs();
+    std::vector<std::string> removed;
+    HostRegistry::getInstance()->add(CJavaHelper::kFunctionLibrary, "removeSong",
+                                     "(Ljava/lang/String;)Z", [&](const HostArgs& args) {
+                                         removed.push_back(std::get<std::string>(args.at(0)));
+                                         return HostValue(true);
+                                     });
+    CMusicSelectScene* panel = open();
+    const int row = static_cast<int>(music()->getAllMusicInfos().size());
+    table(panel)->setContentOffset(tf::Vec2::ZERO);
+    frames(1);
+    const auto title = [&] {
+        tf::TableViewCell* cell = table(panel)->cellAtIndex(row);
+        auto* label =
+            cell ? dynamic_cast<tf::Label*>(cell->getChildByTag(CMusicSelectScene::kTitleTag))
+                 : nullptr;
+        return label && label->isVisible() ? label->getString() : "<no title>";
+    };
+    EXPECT_EQ(title(), "Mine");
+
+    panel->_onRemove(row);
+    EXPECT_EQ(title(), getLocalString("removeAsk"));
+    frames(61);
+    EXPECT_EQ(title(), "Mine") << "a question not answered is forgotten";
+    EXPECT_TRUE(removed.empty());
+    panel->_onRemove(row);
+    panel->_onRemove(row);
+    EXPECT_EQ(removed, std::vector<std::string>{"mine"});
+
+    std::filesystem::remove_all(songs);
+    music()->reloadImportedSongs();
 }
 
 }  // namespace
