@@ -214,9 +214,10 @@ void CMusicSelectScene::_cellProcess(tf::Node* node) {
         sprite->setPosition(perVec2(0.5f, 0.5f, cell));
         cell->addChild(sprite, 0, kRowPictureTag);
         const tf::Size size = sprite->getContentSize();
-        // Where the shipped rows have their titles: centred at 57 % of the row, beside the dot.
+        // Where the shipped rows have their titles (centred at 57 % of the row, beside the dot),
+        // clear of the cross.
         tf::Label* title =
-            tf::Label::createWithTTF("", kFont, 22.f, tf::Size(size.width * 0.72f, kRowHeight),
+            tf::Label::createWithTTF("", kFont, 22.f, tf::Size(size.width * 0.64f, kRowHeight),
                                      tf::TextHAlignment::CENTER, tf::TextVAlignment::CENTER);
         title->setTextColor(kInk);
         title->setPosition(sprite->getPosition() + tf::Vec2(size.width * 0.07f, 0.f));
@@ -237,7 +238,10 @@ void CMusicSelectScene::_cellProcess(tf::Node* node) {
     if (sprite) sprite->setSpriteFrame(zok_GetSpriteFrame(picture));
     if (auto* title = dynamic_cast<tf::Label*>(cell->getChildByTag(kTitleTag))) {
         const std::string name = own ? music()->getDisplayNameByKey(m_musicIds[row - 1]) : "";
-        title->setString(own && row == m_removeAsked ? getLocalString("removeAsk") : name);
+        const bool asking = own && row == m_removeAsked;
+        title->setString(asking ? getLocalString("removeAsk") : name);
+        // The question is longer than most titles.
+        title->setScale(asking ? 0.8f : 1.f);
         title->setVisible(own);
     }
     if (tf::Node* remove = cell->getChildByTag(kRemoveTag)) remove->setVisible(own);
