@@ -56,8 +56,9 @@ build-asan: build/asan/build.ninja
 build-fuzz: fuzz-packages build/fuzz/build.ninja
 	cmake --build --preset fuzz
 
-# Configured once; after that Ninja re-runs CMake by itself when a CMake file changes.
-build/%/build.ninja: | packages
+# Configured once, and again when a preset changes; after that Ninja re-runs CMake by itself
+# when a CMake file changes.
+build/%/build.ninja: CMakePresets.json | packages
 	cmake --preset $*
 
 # Installs only what dpkg does not list as installed, after one apt-get update; without root

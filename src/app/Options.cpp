@@ -143,7 +143,7 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             auto track = NumberText::toUnsigned(*text);
             if (!track || *track == 0 || *track > 65535) return bad(*text, "a track number from 1");
             options.songTrack = static_cast<int>(*track);
-        } else if (name.rfind("-", 0) == 0) {
+        } else if (name.rfind('-', 0) == 0) {
             error = "unknown option " + printableText(name);
             return std::nullopt;
         } else {

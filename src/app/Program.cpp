@@ -1,7 +1,5 @@
 #include "app/Program.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -21,6 +19,7 @@
 #include "app/songs/SongImporter.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/Application.h"
@@ -51,6 +50,8 @@ constexpr const char* kDefaultTitle = "Tilefall";
 constexpr Size kDefaultFrame{384.f, 680.4f};
 // Like any run that cannot start.
 constexpr int kAlreadyRunning = 1;
+// Characters of a player's path (and of a message naming it) a log line shows.
+constexpr size_t kLoggedPath = 300;
 
 std::string withSlash(std::string path) {
     if (path.empty() || path.back() != '/') path += '/';
@@ -58,10 +59,7 @@ std::string withSlash(std::string path) {
 }
 
 std::string resourcesBesideProgram() {
-    char* base = SDL_GetBasePath();
-    std::string path = base ? std::string(base) + "res" : "res";
-    SDL_free(base);
-    return path;
+    return Application::getProgramFolder() + "res";
 }
 
 // A script file is read and checked whole before the run, so a bad line costs no frames.
@@ -180,8 +178,7 @@ int Program::run(Application& application) {
                        : "; this second start changes nothing");
         log("%s", message.c_str());
         if (!m_options.headless && !importing) {
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kDefaultTitle, message.c_str(),
-                                     nullptr);
+            Application::showMessage(kDefaultTitle, message);
         }
         return kAlreadyRunning;
     }
@@ -233,7 +230,7 @@ int Program::run(Application& application) {
     // Saves what a busy store still holds back, before the lock lets another run in.
     UserDefault::destroyInstance();
     application.destroyView();
-    SDL_Quit();
+    Application::shutdownPlatform();
     return status;
 }
 
@@ -244,8 +241,9 @@ int Program::importSong(const std::string& dataDir, const std::string& assets) c
     const SongImporter::Status status = importer.import(
         {m_options.importSong, m_options.songName, m_options.songTrack}, result, error);
     if (status != SongImporter::Status::Imported) {
-        std::fprintf(stderr, "tilefall: cannot import %s: %s\n", m_options.importSong.c_str(),
-                     error.c_str());
+        std::fprintf(stderr, "tilefall: cannot import %s: %s\n",
+                     printableText(m_options.importSong, kLoggedPath).c_str(),
+                     printableText(error, kLoggedPath).c_str());
         return status == SongImporter::Status::BadInput ? 2 : 1;
     }
     std::printf("imported \"%s\": %d steps, %d new notes\n", result.name.c_str(), result.steps,

@@ -51,7 +51,7 @@ bool ScriptRunner::frames(int count) {
 
 ScriptRunner::Outcome ScriptRunner::execute(const ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
-    auto next = [this](bool running) { return running ? Outcome::Continue : Outcome::Stop; };
+    auto next = [](bool running) { return running ? Outcome::Continue : Outcome::Stop; };
     switch (command.kind) {
         case Kind::Wait:
             return next(frames(command.frames));

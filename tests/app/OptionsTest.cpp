@@ -7,7 +7,8 @@
 namespace tf::app {
 namespace {
 
-std::optional<Options> parse(std::vector<std::string> args, std::string* errorOut = nullptr) {
+std::optional<Options> parse(const std::vector<std::string>& args,
+                             std::string* errorOut = nullptr) {
     std::string error;
     std::optional<Options> options = Options::parse(args, error);
     if (errorOut) *errorOut = error;

@@ -66,7 +66,7 @@ class Faults : public TilefallProgram {
     }
 
     std::string copyResources() {
-        const std::string copy = dir.path() + "res";
+        std::string copy = dir.path() + "res";
         fs::copy(TILEFALL_TEST_RES_DIR, copy, fs::copy_options::recursive);
         return copy;
     }

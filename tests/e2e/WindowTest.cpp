@@ -95,8 +95,8 @@ const JsonValue* tagged(const JsonValue& node, const std::string& type, int tag)
 
 TEST_F(Window, AMouseOnTheRealWindowPlaysClassic25ToItsRecord) {
     const std::string xvfb = onPath("Xvfb");
-    if (xvfb.empty() || onPath("xdotool").empty())
-        GTEST_SKIP() << "Xvfb or xdotool is not installed (make packages installs both)";
+    ASSERT_FALSE(xvfb.empty() || onPath("xdotool").empty())
+        << "Xvfb or xdotool is not installed (make packages installs both)";
     const int display = startDisplay(xvfb);
     ASSERT_GE(display, 0) << "Xvfb did not start";
     m_display = ":" + std::to_string(display);
@@ -168,10 +168,14 @@ TEST_F(Window, InterruptAndTerminateCloseTheWindowCleanly) {
     ASSERT_FALSE(xvfb.empty()) << "Xvfb is not installed (make packages installs it)";
     const int display = startDisplay(xvfb);
     ASSERT_GE(display, 0) << "Xvfb did not start";
-    const std::map<std::string, std::optional<std::string>> environment = {
+    std::map<std::string, std::optional<std::string>> environment = {
         {"DISPLAY", ":" + std::to_string(display)},
         {"SDL_VIDEODRIVER", "x11"},
         {"SDL_AUDIODRIVER", "dummy"}};
+#ifdef __SANITIZE_ADDRESS__
+    // As above: the window's system libraries (GL driver, D-Bus) keep allocations to the end.
+    environment["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=1";
+#endif
     int runs = 0;
     for (const int stop : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(stop);

@@ -69,7 +69,7 @@ TEST_F(JavaHostTest, EveryOperationReachesJavaWithItsArgumentsAndBringsBackTheAn
         std::string recorded;
         std::optional<bool> answer;
     };
-    const auto none = [](std::function<void()> call) {
+    const auto none = [](const std::function<void()>& call) {
         return [call] { return call(), std::optional<bool>(); };
     };
     const Case cases[] = {

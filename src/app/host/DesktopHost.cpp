@@ -16,6 +16,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/host/CAndroidIosDelegate.h"
@@ -106,6 +107,9 @@ void showAdPanel() {
     }
     scene->addChild(panel, DesktopHost::kPanelOrder, DesktopHost::kPanelName);
 }
+
+// Characters of a player's path (and of a message naming it) a log line shows.
+constexpr size_t kLoggedPath = 300;
 
 // The import running beside the game, if any.
 std::future<void>& songImport() {
@@ -198,9 +202,11 @@ void DesktopHost::install(const std::string& dataDir, bool simulateAds) {
                 std::string error;
                 if (SongImporter(dataDir, resources).import({file, "", 0}, result, error) ==
                     SongImporter::Status::Imported) {
-                    log("host: imported \"%s\" from %s", result.name.c_str(), file.c_str());
+                    log("host: imported \"%s\" from %s", result.name.c_str(),
+                        printableText(file, kLoggedPath).c_str());
                 } else {
-                    log("host: cannot import %s: %s", file.c_str(), error.c_str());
+                    log("host: cannot import %s: %s", printableText(file, kLoggedPath).c_str(),
+                        printableText(error, kLoggedPath).c_str());
                     if (error.empty()) error = "the song could not be imported";
                 }
                 CPlatformDelegate::onSongImported(error);

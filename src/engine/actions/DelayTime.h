@@ -11,7 +11,7 @@ class DelayTime : public ActionInterval {
 
     DelayTime* clone() const override;
     DelayTime* reverse() const override;
-    void update(float t) override {}
+    void update(float /*t*/) override {}
 };
 
 }  // namespace tf

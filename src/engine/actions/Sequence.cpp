@@ -7,22 +7,21 @@
 namespace tf {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* sequence = new Sequence();
-    double total = 0.0;
-    for (FiniteTimeAction* action : actions) {
-        if (!action) break;
-        sequence->m_actions.emplace_back(action);
-        total += action->getDuration();
-        sequence->m_ends.push_back(total);
-    }
-    if (sequence->m_actions.empty()) {
-        log("Sequence::create() without actions");
-        delete sequence;
-        return nullptr;
-    }
-    sequence->initWithDuration(static_cast<float>(total));
-    sequence->autorelease();
-    return sequence;
+    return createWith(new Sequence(), [&](Sequence* sequence) {
+        double total = 0.0;
+        for (FiniteTimeAction* action : actions) {
+            if (!action) break;
+            sequence->m_actions.emplace_back(action);
+            total += action->getDuration();
+            sequence->m_ends.push_back(total);
+        }
+        if (sequence->m_actions.empty()) {
+            log("Sequence::create() without actions");
+            return false;
+        }
+        sequence->initWithDuration(static_cast<float>(total));
+        return true;
+    });
 }
 
 Sequence* Sequence::clone() const {

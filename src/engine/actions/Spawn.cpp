@@ -9,22 +9,21 @@
 namespace tf {
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* spawn = new Spawn();
-    float longest = 0.f;
-    for (FiniteTimeAction* action : actions) {
-        if (!action) break;
-        spawn->m_actions.emplace_back(action);
-        longest = std::max(longest, action->getDuration());
-    }
-    if (spawn->m_actions.empty()) {
-        log("Spawn::create() without actions");
-        delete spawn;
-        return nullptr;
-    }
-    spawn->m_finished.assign(spawn->m_actions.size(), false);
-    spawn->initWithDuration(longest);
-    spawn->autorelease();
-    return spawn;
+    return createWith(new Spawn(), [&](Spawn* spawn) {
+        float longest = 0.f;
+        for (FiniteTimeAction* action : actions) {
+            if (!action) break;
+            spawn->m_actions.emplace_back(action);
+            longest = std::max(longest, action->getDuration());
+        }
+        if (spawn->m_actions.empty()) {
+            log("Spawn::create() without actions");
+            return false;
+        }
+        spawn->m_finished.assign(spawn->m_actions.size(), false);
+        spawn->initWithDuration(longest);
+        return true;
+    });
 }
 
 Spawn* Spawn::clone() const {

@@ -7,6 +7,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadPromise.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
@@ -45,7 +46,7 @@ Director::Director()
     : m_scheduler(std::make_unique<Scheduler>()),
       m_actionManager(std::make_unique<ActionManager>()),
       m_eventDispatcher(std::make_unique<EventDispatcher>()),
-      m_mainThreadQueue(std::make_unique<MainThreadQueue>()) {
+      m_mainThreadQueue(std::make_shared<MainThreadQueue>()) {
     m_scheduler->scheduleUpdate(
         m_actionManager.get(), Scheduler::PRIORITY_SYSTEM,
         [manager = m_actionManager.get()](float dt) { manager->update(dt); });
@@ -212,7 +213,7 @@ float Director::nextDeltaTime() {
 
 void Director::mainLoop() {
     if (m_ended) return;
-    m_mainThreadQueue->drain();
+    m_mainThreadQueue->drain(m_totalFrames, m_fixedDelta > 0.f);
     if (m_animating) {
         m_deltaTime = nextDeltaTime();
         m_scheduler->update(m_deltaTime);
@@ -239,6 +240,10 @@ void Director::startAnimation() {
 
 void Director::performFunctionInMainThread(std::function<void()> step) {
     m_mainThreadQueue->push(std::move(step));
+}
+
+MainThreadPromise Director::promiseMainThreadStep() {
+    return MainThreadPromise(m_mainThreadQueue, m_totalFrames);
 }
 
 }  // namespace tf

@@ -12,6 +12,7 @@ namespace tf {
 
 class ActionManager;
 class EventDispatcher;
+class MainThreadPromise;
 class MainThreadQueue;
 class Renderer;
 class Scene;
@@ -70,6 +71,14 @@ class Director {
 
     // Runs `step` on the main thread at the start of the next frame. Safe from any thread.
     void performFunctionInMainThread(std::function<void()> step);
+    // For background work whose answer the game waits for. Made on the main thread as the
+    // work starts; the worker hands its answer over through the promise. With a fixed frame
+    // length the answer runs at the start of the frame after the one under way (work started
+    // between frames, at launch for instance, counts as started in the next frame), and that
+    // frame waits for the work if needed: a run with a fixed step sees every answer at the
+    // same frame however busy the machine is. On the real clock the answer runs at the start
+    // of the first frame after it is ready.
+    MainThreadPromise promiseMainThreadStep();
 
     Scheduler* getScheduler() const { return m_scheduler.get(); }
     ActionManager* getActionManager() const { return m_actionManager.get(); }
@@ -99,7 +108,7 @@ class Director {
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<EventDispatcher> m_eventDispatcher;
-    std::unique_ptr<MainThreadQueue> m_mainThreadQueue;
+    std::shared_ptr<MainThreadQueue> m_mainThreadQueue;
 };
 
 }  // namespace tf

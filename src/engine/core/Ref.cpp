@@ -1,7 +1,6 @@
 #include "engine/core/Ref.h"
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Log.h"
 
 namespace tf {
 
@@ -12,10 +11,6 @@ void Ref::retain() {
 }
 
 void Ref::release() {
-    if (m_referenceCount == 0) {
-        log("release() of an object that is already freed");
-        return;
-    }
     if (--m_referenceCount == 0) delete this;
 }
 

@@ -25,6 +25,8 @@ class RefPtr {
         if (old) old->release();
         return *this;
     }
+    // Safe on itself: assigning the raw pointer retains before it releases.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     RefPtr& operator=(const RefPtr& o) { return *this = o.m_ptr; }
     RefPtr& operator=(RefPtr&& o) noexcept {
         if (this != &o) {

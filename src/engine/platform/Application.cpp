@@ -1,5 +1,7 @@
 #include "engine/platform/Application.h"
 
+#include <SDL.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -145,6 +147,23 @@ void Application::enterForeground() {
     if (!m_inBackground) return;
     m_inBackground = false;
     applicationWillEnterForeground();
+}
+
+std::string Application::getProgramFolder() {
+    char* base = SDL_GetBasePath();
+    std::string folder = base ? base : "";
+    SDL_free(base);
+    return folder;
+}
+
+void Application::showMessage(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                                 nullptr) != 0)
+        log("no message box: %s", SDL_GetError());
+}
+
+void Application::shutdownPlatform() {
+    SDL_Quit();
 }
 
 }  // namespace tf

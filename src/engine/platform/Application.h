@@ -72,6 +72,15 @@ class Application {
     // The program's --window: wins over the size the game asks for.
     void setWindowSizeOverride(const Size& pixels) { m_windowSizeOverride = pixels; }
 
+    // --- platform ------------------------------------------------------------------------------
+    // The folder the program file is in, ending in '/'; empty when the platform cannot tell.
+    static std::string getProgramFolder();
+    // A message box for the player, outside any window (one log line when none can be shown).
+    static void showMessage(const std::string& title, const std::string& text);
+    // Closes everything the platform layer opened for the run (display, sound, timers): the
+    // last call of a program, after the view is closed.
+    static void shutdownPlatform();
+
     // --- loop ----------------------------------------------------------------------------------
     // One frame: pending platform events, then the Director's frame.
     void stepFrame();

@@ -716,30 +716,25 @@ void Renderer::drawLayerMasked(Texture2D* content, Texture2D* mask, float alphaT
     SDL_RenderCopy(m_sdlRenderer, m_composeTexture, nullptr, nullptr);
 }
 
-SDL_Surface* Renderer::readPixels() {
+Image Renderer::readPixels() {
     flush();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, m_outputWidth, m_outputHeight, 32,
-                                                          SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        log("renderer: no surface for the frame's pixels: %s", SDL_GetError());
-        return nullptr;
-    }
+    const int pitch = m_outputWidth * 4;
+    std::vector<uint8_t> rgba(static_cast<size_t>(pitch) * static_cast<size_t>(m_outputHeight));
     if (m_canvas) {
         SDL_ConvertPixels(m_outputWidth, m_outputHeight, SDL_PIXELFORMAT_ARGB8888,
                           m_outputSurface->pixels, m_outputSurface->pitch, SDL_PIXELFORMAT_RGBA32,
-                          surface->pixels, surface->pitch);
-        return surface;
+                          rgba.data(), pitch);
+        return Image(m_outputWidth, m_outputHeight, std::move(rgba));
     }
     SDL_SetRenderTarget(m_sdlRenderer, nullptr);
-    int rc = SDL_RenderReadPixels(m_sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
-                                  surface->pitch);
+    int rc =
+        SDL_RenderReadPixels(m_sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), pitch);
     setTarget(currentLayer());
     if (rc != 0) {
         log("renderer: cannot read the frame back: %s", SDL_GetError());
-        SDL_FreeSurface(surface);
-        return nullptr;
+        return {};
     }
-    return surface;
+    return Image(m_outputWidth, m_outputHeight, std::move(rgba));
 }
 
 SDL_Surface* Renderer::readTexturePixels(Texture2D* texture) {
@@ -789,8 +784,15 @@ int Renderer::getMaxTextureSide() const {
 }
 
 bool Renderer::saveScreenshot(const std::string& pngPath) {
-    SDL_Surface* surface = readPixels();
-    if (!surface) return false;
+    Image frame = readPixels();
+    if (frame.empty()) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(frame.getData().data()), frame.getWidth(), frame.getHeight(), 32,
+        frame.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log("renderer: no surface for screenshot \"%s\": %s", pngPath.c_str(), SDL_GetError());
+        return false;
+    }
     // Encoded in memory and written by us: SDL_image does not report a write that fails when
     // the file is closed (a full disk), and a shot that is not on the disk must not count.
     std::string png;

@@ -9,6 +9,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
+#include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
 struct SDL_Renderer;
@@ -124,8 +125,8 @@ class Renderer {
     // Saves what the last frame drew as a PNG file. False (and one log line) on failure. A
     // window's renderer must be asked before endFrame() presents the frame.
     bool saveScreenshot(const std::string& pngPath);
-    // Copy of the last frame's pixels as a 32-bit RGBA surface; the caller frees it.
-    SDL_Surface* readPixels();
+    // Copy of the last frame's pixels; empty (one log line) when they cannot be read.
+    Image readPixels();
     // Copy of a texture's pixels as a 32-bit RGBA surface (the caller frees it), or nullptr.
     SDL_Surface* readTexturePixels(Texture2D* texture);
 

@@ -100,7 +100,7 @@ BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile) {
     std::string data = FileUtils::getInstance()->getStringFromFile(fntFile);
     auto* font = new BMFontConfiguration();
     if (!font->parse(data, fntFile)) {
-        delete font;
+        font->release();
         return nullptr;
     }
     cache()[key] = font;

@@ -44,7 +44,7 @@ FileUtils* FileUtils::getInstance() {
 
 std::string FileUtils::resolveSearchPath(const std::string& path) const {
     if (isAbsolute(path)) return withSlash(path);
-    const std::string root = m_resourceRoot.empty() ? workingDirectory() : m_resourceRoot;
+    std::string root = m_resourceRoot.empty() ? workingDirectory() : m_resourceRoot;
     if (path.empty() || path == "." || path == "./") return root;
     return withSlash(root + path);
 }

@@ -157,7 +157,7 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     std::string key = keyFor(path);
     if (key.empty()) {
         log("texture cache: picture \"%s\" not found", path.c_str());
-        director->performFunctionInMainThread([callback] {
+        director->promiseMainThreadStep().fulfil([callback] {
             if (callback) callback(nullptr);
         });
         return;
@@ -165,13 +165,13 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     auto cached = m_textures.find(key);
     if (cached != m_textures.end()) {
         RefPtr<Texture2D> texture = cached->second;
-        director->performFunctionInMainThread([callback, texture] {
+        director->promiseMainThreadStep().fulfil([callback, texture] {
             if (callback) callback(texture.get());
         });
         return;
     }
     if (m_broken.count(key)) {
-        director->performFunctionInMainThread([callback] {
+        director->promiseMainThreadStep().fulfil([callback] {
             if (callback) callback(nullptr);
         });
         return;
@@ -184,14 +184,14 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     m_pending[key] = Pending{path, {std::move(callback)}};
     {
         std::lock_guard<std::mutex> lock(m_loader->mutex);
-        m_loader->requests.push_back({key, director, maxPictureSide()});
+        m_loader->requests.push_back({key, maxPictureSide(), director->promiseMainThreadStep()});
     }
     m_loader->wake.notify_one();
     if (!m_thread.joinable()) m_thread = std::thread(loaderMain, this, m_loader, m_alive);
 }
 
 void TextureCache::loaderMain(TextureCache* self, std::shared_ptr<Loader> loader,
-                              std::shared_ptr<bool> alive) {
+                              const std::shared_ptr<bool>& alive) {
     for (;;) {
         Request request;
         {
@@ -204,7 +204,7 @@ void TextureCache::loaderMain(TextureCache* self, std::shared_ptr<Loader> loader
         SurfaceHandle surface = holdSurface(loadSurface(request.key, request.maxSide));
         std::string error = surface ? std::string() : std::string(IMG_GetError());
         std::string key = request.key;
-        request.director->performFunctionInMainThread([self, alive, key, surface, error] {
+        request.answer.fulfil([self, alive, key, surface, error] {
             // *alive is only read and written on the main thread.
             if (*alive) self->finishAsync(key, surface.get(), error);
         });

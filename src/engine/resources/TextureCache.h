@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/MainThreadPromise.h"
 #include "engine/core/RefPtr.h"
 #include "engine/render/Texture2D.h"
 
 namespace tf {
 
-class Director;
 class Renderer;
 
 // Pictures by file name, loaded once and shared. One process-wide instance; the Director's
@@ -26,7 +26,9 @@ class Renderer;
 //
 // Asynchronous loads read the file (through FileUtils, decode hook included) and decode it on
 // one loader thread; the texture is made and the callbacks run on the main thread, at the start
-// of a later frame (Director::performFunctionInMainThread), never inside addImageAsync itself.
+// of a later frame, never inside addImageAsync itself. With a fixed frame length that is always
+// the frame after the request's (Director::promiseMainThreadStep), so a scripted run sees its
+// pictures arrive at the same frame on a busy machine as on an idle one.
 class TextureCache {
   public:
     using Callback = std::function<void(Texture2D*)>;
@@ -64,8 +66,9 @@ class TextureCache {
   private:
     struct Request {
         std::string key;
-        Director* director;
         int maxSide;
+        // The main-thread step that finishes the load.
+        MainThreadPromise answer;
     };
     // What the loader thread shares with the main thread.
     struct Loader {
@@ -84,7 +87,7 @@ class TextureCache {
     Texture2D* insert(const std::string& key, Texture2D* texture);
     void finishAsync(const std::string& key, SDL_Surface* surface, const std::string& error);
     static void loaderMain(TextureCache* self, std::shared_ptr<Loader> loader,
-                           std::shared_ptr<bool> alive);
+                           const std::shared_ptr<bool>& alive);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
     struct Pending {

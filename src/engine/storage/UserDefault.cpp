@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <limits>
 #include <string_view>
 
@@ -121,9 +122,14 @@ UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {
 
 UserDefault::~UserDefault() {
     const size_t waiting = m_unsaved.size();
-    if (!flush()) {
-        log("store %s stayed busy to the end: %zu changes of this run are not saved",
-            m_path.c_str(), waiting);
+    try {
+        if (!flush()) {
+            log("store %s stayed busy to the end: %zu changes of this run are not saved",
+                m_path.c_str(), waiting);
+        }
+    } catch (const std::exception& error) {
+        // Out of memory at the very end: what is not saved is lost, the file stays sound.
+        log("store %s: the last changes are not saved: %s", m_path.c_str(), error.what());
     }
     close();
 }

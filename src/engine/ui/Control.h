@@ -59,10 +59,10 @@ class Control : public Node {
     bool isTouchInside(const Touch* touch) const;
 
     // Touch handlers of the control's listener.
-    virtual bool onTouchBegan(Touch* touch, Event* event) { return false; }
-    virtual void onTouchMoved(Touch* touch, Event* event) {}
-    virtual void onTouchEnded(Touch* touch, Event* event) {}
-    virtual void onTouchCancelled(Touch* touch, Event* event) {}
+    virtual bool onTouchBegan(Touch* /*touch*/, Event* /*event*/) { return false; }
+    virtual void onTouchMoved(Touch* /*touch*/, Event* /*event*/) {}
+    virtual void onTouchEnded(Touch* /*touch*/, Event* /*event*/) {}
+    virtual void onTouchCancelled(Touch* /*touch*/, Event* /*event*/) {}
 
   protected:
     Control() = default;

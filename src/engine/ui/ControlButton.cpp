@@ -175,7 +175,7 @@ void ControlButton::onExit() {
     Control::onExit();
 }
 
-bool ControlButton::onTouchBegan(Touch* touch, Event* event) {
+bool ControlButton::onTouchBegan(Touch* touch, Event*) {
     if (m_pushed || !isEnabled() || !isVisibleInScene() || !isTouchInside(touch)) return false;
     m_pushed = true;
     setHighlighted(true);
@@ -183,7 +183,7 @@ bool ControlButton::onTouchBegan(Touch* touch, Event* event) {
     return true;
 }
 
-void ControlButton::onTouchMoved(Touch* touch, Event* event) {
+void ControlButton::onTouchMoved(Touch* touch, Event*) {
     if (!m_pushed || !isEnabled()) return;
     bool inside = isTouchInside(touch);
     if (inside && !isHighlighted()) {
@@ -199,7 +199,7 @@ void ControlButton::onTouchMoved(Touch* touch, Event* event) {
     }
 }
 
-void ControlButton::onTouchEnded(Touch* touch, Event* event) {
+void ControlButton::onTouchEnded(Touch* touch, Event*) {
     if (!m_pushed) return;
     m_pushed = false;
     setHighlighted(false);
@@ -208,7 +208,7 @@ void ControlButton::onTouchEnded(Touch* touch, Event* event) {
                                                      : EventType::TOUCH_UP_OUTSIDE);
 }
 
-void ControlButton::onTouchCancelled(Touch* touch, Event* event) {
+void ControlButton::onTouchCancelled(Touch*, Event*) {
     if (!m_pushed) return;
     m_pushed = false;
     setHighlighted(false);

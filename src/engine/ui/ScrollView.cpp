@@ -200,7 +200,7 @@ bool ScrollView::tracksTouch(const Touch* touch) const {
     return m_dragging && touch->getId() == m_touchId;
 }
 
-bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
+bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     // One finger drives the view; a second one is left to whatever lies below.
     if (m_dragging || !m_container) return false;
     for (const Node* n = this; n; n = n->getParent()) {
@@ -220,7 +220,7 @@ bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
     return true;
 }
 
-void ScrollView::onTouchMoved(Touch* touch, Event* event) {
+void ScrollView::onTouchMoved(Touch* touch, Event*) {
     if (!tracksTouch(touch)) return;
     Vec2 point = convertToNodeSpace(touch->getLocation());
     if (!m_touchMoved) {
@@ -240,12 +240,12 @@ void ScrollView::onTouchMoved(Touch* touch, Event* event) {
     moveContainerTo(target);
 }
 
-void ScrollView::onTouchEnded(Touch* touch, Event* event) {
+void ScrollView::onTouchEnded(Touch* touch, Event*) {
     if (!tracksTouch(touch)) return;
     endDrag(true);
 }
 
-void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
+void ScrollView::onTouchCancelled(Touch* touch, Event*) {
     if (!tracksTouch(touch)) return;
     endDrag(false);
 }

@@ -9,7 +9,7 @@ class ScrollView;
 class ScrollViewDelegate {
   public:
     virtual ~ScrollViewDelegate() = default;
-    virtual void scrollViewDidScroll(ScrollView* view) {}
+    virtual void scrollViewDidScroll(ScrollView* /*view*/) {}
 };
 
 }  // namespace tf

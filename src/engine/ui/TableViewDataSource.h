@@ -14,9 +14,9 @@ class TableViewDataSource {
     virtual ~TableViewDataSource() = default;
 
     // Size of every cell of a table whose cells are all alike.
-    virtual Size cellSizeForTable(TableView* table) { return Size::ZERO; }
+    virtual Size cellSizeForTable(TableView* /*table*/) { return Size::ZERO; }
     // Size of the cell at `idx`; override for cells of different sizes.
-    virtual Size tableCellSizeForIndex(TableView* table, int idx) {
+    virtual Size tableCellSizeForIndex(TableView* table, int /*idx*/) {
         return cellSizeForTable(table);
     }
     // The cell to show at `idx`: typically table->dequeueCell(), refreshed, or a new cell

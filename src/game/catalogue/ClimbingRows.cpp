@@ -1,5 +1,9 @@
+#include <vector>
+
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CModeTable.h"
+#include "game/climbing/jieti.h"
+#include "game/climbing/kuaiJian.h"
 
 // Modes not built yet have no starter: their tiles show grey and nothing starts them.
 namespace {
@@ -27,7 +31,7 @@ Row pyramidRow() {
 }
 
 Row kuaijianRow() {
-    Row row{.mode = 32,
+    Row row{.mode = kuaiJian::kMode,
             .scene = "kuaiJian",
             .event = "kuaijian",
             .prefix = CModeTable::EventPrefix::Underscore,
@@ -49,11 +53,14 @@ Row kuaijianRow() {
     row.popUp = CModeTable::PopUp{
         .buttons = {{"cdn_t_12.png", 0}, {"cdn_t_13.png", 1}, {"cdn_t_14.png", 2}},
         .grid = {-2.02f, -181.f, -35.f, -30.f}};
+    const std::vector<CModeTable::SubMode> names = row.subModes;
+    row.start = CModeTable::starts<kuaiJian>(
+        [names](kuaiJian* scene, int sub) { scene->m_subMode = names[sub].name; });
     return row;
 }
 
 Row funStairRow() {
-    Row row{.mode = 33,
+    Row row{.mode = jieti::kMode,
             .scene = "jieti",
             .event = "FunStair",
             .prefix = CModeTable::EventPrefix::Underscore,
@@ -70,6 +77,9 @@ Row funStairRow() {
                      .storedValue = 1}};
     row.popUp = CModeTable::PopUp{.buttons = {{"cdn_t_10.png", 0}, {"cdn_t_11.png", 1}},
                                   .grid = {2.02f, 181.f, 35.f, -30.f}};
+    const std::vector<CModeTable::SubMode> names = row.subModes;
+    row.start = CModeTable::starts<jieti>(
+        [names](jieti* scene, int sub) { scene->m_subMode = names[sub].name; });
     return row;
 }
 

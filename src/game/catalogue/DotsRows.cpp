@@ -1,13 +1,16 @@
+#include <vector>
+
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CModeTable.h"
+#include "game/dots/Dian.h"
+#include "game/dots/DianDian.h"
 
-// Modes not built yet have no starter: their tiles show grey and nothing starts them.
 namespace {
 
 using Row = CModeTable::Row;
 
 Row dotsRow() {
-    Row row{.mode = 27,
+    Row row{.mode = DianDian::kMode,
             .scene = "DianDian",
             .event = "dots",
             .tileImage = "cai_28.png",
@@ -23,11 +26,14 @@ Row dotsRow() {
                      .storedValue = 2}};
     row.popUp = CModeTable::PopUp{.buttons = {{"moshi_d_1.png", 0}, {"moshi_d_2.png", 1}},
                                   .grid = {-2.02f, -181.f, 155.f, -30.f}};
+    const std::vector<CModeTable::SubMode> names = row.subModes;
+    row.start = CModeTable::starts<DianDian>(
+        [names](DianDian* scene, int sub) { scene->m_modeKey = names[sub].name; });
     return row;
 }
 
 Row needleRow() {
-    Row row{.mode = 29,
+    Row row{.mode = Dian::kMode,
             .scene = "Dian",
             .event = "needle",
             .tileImage = "cai_30.png",
@@ -40,6 +46,9 @@ Row needleRow() {
         {.name = "gaoji", .resultImage = "moshi_d_21.png", .storedKey = "chuji", .storedValue = 2}};
     row.popUp = CModeTable::PopUp{.buttons = {{"moshi_d_1.png", 0}, {"moshi_d_2.png", 1}},
                                   .grid = {-2.02f, -181.f, 40.f, 30.f}};
+    const std::vector<CModeTable::SubMode> names = row.subModes;
+    row.start = CModeTable::starts<Dian>(
+        [names](Dian* scene, int sub) { scene->m_modeKey = names[sub].name; });
     return row;
 }
 

@@ -77,7 +77,7 @@ void CPlatformDelegate::doOpenStoreUrl(const std::string& id) {
 }
 
 bool CPlatformDelegate::doCopyPictureToPhoto(const std::string& path, const std::string& name,
-                                             bool flag) {
+                                             bool) {
     return host()->copyToPhoto(path, name);
 }
 

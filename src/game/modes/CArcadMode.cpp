@@ -4,12 +4,9 @@
 #include <string>
 
 #include "engine/core/Director.h"
-#include "engine/core/RefPtr.h"
 #include "engine/scene/Sprite.h"
-#include "game/data/CGameDataMgr.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
-#include "game/results/CGameFinishedScene.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
 #include "game/tiles/CColorMoveView.h"
@@ -106,52 +103,22 @@ void CArcadMode::onBlockTouch(tf::Node* node) {
         m_startHint->setVisible(false);
         if (m_board) m_board->starGame();
     }
-    CColorRow* cur = getCurRow();
-    if (!cur) return;
+    judgeTapOnDueRow(row);
+}
 
-    switch (row->touchIsEffective(cur)) {
-        case CColorRow::kTooEarly:
-            if (row->m_touchCount <= 1) undoTouch(row);
-            break;
-        case CColorRow::kHit:
-            if (cur->m_touchCount > 1) break;
-            CSingleton<CMusicManager>::getInstance()->doPlayMusic(true);
-            ++m_curRowNumber;
-            // Checked before the step, so the last step may overshoot the ceiling by a little.
-            if (m_board->m_speed < static_cast<float>(m_maxSpeed)) m_board->m_speed += m_speedStep;
-            m_scoreLabel->setString(std::to_string(m_curRowNumber));
-            cur->setEffectiveTarget();
-            cur->m_isTouched = true;
-            cur->m_touchCount = 1;
-            if (row != cur && row->m_touchCount <= 1) undoTouch(row);
-            break;
-        case CColorRow::kMiss:
-            if (cur->m_rowNumber != -1) cur->spalshTarget(1.5f, 8);
-            showWrongTile(row, cur);
-            _doGameOver();
-            break;
-        default:
-            break;
-    }
+bool CArcadMode::scoreDueRow(CColorRow*, CColorRow* current) {
+    if (current->m_touchCount > 1) return false;
+    CSingleton<CMusicManager>::getInstance()->doPlayMusic(true);
+    ++m_curRowNumber;
+    // Checked before the step, so the last step may overshoot the ceiling by a little.
+    if (m_board->m_speed < static_cast<float>(m_maxSpeed)) m_board->m_speed += m_speedStep;
+    m_scoreLabel->setString(std::to_string(m_curRowNumber));
+    return true;
 }
 
 void CArcadMode::doGoOoverScene(float) {
-    tf::RefPtr<CArcadMode> keep(this);
-    CSingleton<CGameDataMgr>::getInstance()->doUpdateFullAdCount([keep] { keep->showResult(); });
-}
-
-void CArcadMode::showResult() {
-    CGameFinishedScene* result = CGameFinishedScene::create();
-    if (!result) return;
-    if (m_isReverse) {
-        result->setMode(kReverseMode, "");
-    } else {
-        result->setMode(kMode, m_levelText);
-    }
-    result->setScore(getRecordKey(), static_cast<float>(m_curRowNumber), false, false);
-    tf::Director* director = tf::Director::getInstance();
-    director->popScene();
-    director->pushScene(result);
-    m_boardLayer->removeAllChildren();
-    m_board = nullptr;
+    handOffResult({.mode = m_isReverse ? kReverseMode : kMode,
+                   .subMode = m_isReverse ? std::string() : m_levelText,
+                   .recordKey = getRecordKey(),
+                   .score = static_cast<float>(m_curRowNumber)});
 }

@@ -46,9 +46,10 @@ class CArcadMode : public CGameBaseMode {
   protected:
     CArcadMode() = default;
 
-  private:
-    void showResult();
+  protected:
+    bool scoreDueRow(CColorRow* tapped, CColorRow* current) override;
 
+  private:
     float m_speedStep = 0.f;
     int m_maxSpeed = 9999999;
     bool m_isReverse = false;

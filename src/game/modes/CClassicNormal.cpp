@@ -6,11 +6,9 @@
 #include <string>
 
 #include "engine/core/Director.h"
-#include "engine/core/RefPtr.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/CGameDataMgr.h"
 #include "game/data/GameData.h"
-#include "game/results/CGameFinishedScene.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
 #include "game/tiles/CColorMoveView.h"
@@ -80,43 +78,25 @@ void CClassicNormal::onBlockTouch(tf::Node* node) {
         m_startHint->setVisible(false);
         scheduleUpdate();
     }
-    CColorRow* cur = getCurRow();
-    if (!cur) return;
+    judgeTapOnDueRow(row);
+}
 
-    switch (row->touchIsEffective(cur)) {
-        case CColorRow::kTooEarly:
-            if (row->m_touchCount <= 1) undoTouch(row);
-            break;
-        case CColorRow::kHit: {
-            if (cur->m_touchCount > 1) break;
-            ++m_curRowNumber;
-            m_board->starGame();
-            CSingleton<CMusicManager>::getInstance()->doPlayMusic(true);
-            if (m_progressBar) {
-                // The colour tells how far the player was before this hit.
-                const float percentage = m_progressBar->getPercentage();
-                m_progressBar->setProgressColor(progressColor(percentage));
-                m_progressBar->setPercentage(percentage + m_percentPerRow);
-            }
-            if (m_curRowNumber == static_cast<int>(m_targetRows)) {
-                m_isFinished = true;
-                _doGameOver();
-            }
-            cur->setEffectiveTarget();
-            cur->m_isTouched = true;
-            cur->m_touchCount = 1;
-            if (row != cur && row->m_touchCount <= 1) undoTouch(row);
-            break;
-        }
-        case CColorRow::kMiss:
-            if (cur->m_rowNumber != -1) cur->spalshTarget(1.5f, 8);
-            showWrongTile(row, cur);
-            m_isFinished = false;
-            _doGameOver();
-            break;
-        default:
-            break;
+bool CClassicNormal::scoreDueRow(CColorRow*, CColorRow* current) {
+    if (current->m_touchCount > 1) return false;
+    ++m_curRowNumber;
+    m_board->starGame();
+    CSingleton<CMusicManager>::getInstance()->doPlayMusic(true);
+    if (m_progressBar) {
+        // The colour tells how far the player was before this hit.
+        const float percentage = m_progressBar->getPercentage();
+        m_progressBar->setProgressColor(progressColor(percentage));
+        m_progressBar->setPercentage(percentage + m_percentPerRow);
     }
+    if (m_curRowNumber == static_cast<int>(m_targetRows)) {
+        m_isFinished = true;
+        _doGameOver();
+    }
+    return true;
 }
 
 void CClassicNormal::update(float dt) {
@@ -161,33 +141,23 @@ void CClassicNormal::_doGameOver() {
 }
 
 void CClassicNormal::onGameFinished(float) {
-    tf::RefPtr<CClassicNormal> keep(this);
-    CSingleton<CGameDataMgr>::getInstance()->doUpdateFullAdCount(
-        [keep] { keep->showResult(true); });
+    char key[32];
+    std::snprintf(key, sizeof key, "classic_%u", m_targetRows);
+    ResultHandOff handOff{
+        .mode = kMode,
+        .subMode = std::to_string(m_targetRows),
+        .recordKey = key,
+        .score = m_elapsed,
+        .background = tf::Color4B{kFinishBlue.r, kFinishBlue.g, kFinishBlue.b, 255},
+        .isTime = true,
+        .lowerIsBetter = true,
+        .afterwards = [this] { m_progressBar = nullptr; }};
+    handOffResult(std::move(handOff));
 }
 
 void CClassicNormal::onFaild(float) {
-    tf::RefPtr<CClassicNormal> keep(this);
-    CSingleton<CGameDataMgr>::getInstance()->doUpdateFullAdCount(
-        [keep] { keep->showResult(false); });
-}
-
-void CClassicNormal::showResult(bool success) {
-    CGameFinishedScene* result = CGameFinishedScene::create();
-    if (!result) return;
-    result->setMode(kMode, std::to_string(m_targetRows));
-    if (success) {
-        char key[32];
-        std::snprintf(key, sizeof key, "classic_%u", m_targetRows);
-        result->setScore(key, m_elapsed, true, true);
-        result->setBackground({kFinishBlue.r, kFinishBlue.g, kFinishBlue.b, 255});
-    } else {
-        result->setIsFailed(true);
-    }
-    tf::Director* director = tf::Director::getInstance();
-    director->popScene();
-    director->pushScene(result);
-    m_boardLayer->removeAllChildren();
-    m_board = nullptr;
-    m_progressBar = nullptr;
+    handOffResult({.mode = kMode,
+                   .subMode = std::to_string(m_targetRows),
+                   .failed = true,
+                   .afterwards = [this] { m_progressBar = nullptr; }});
 }

@@ -43,11 +43,9 @@ class CClassicNormal : public CGameBaseMode {
 
   protected:
     CClassicNormal() = default;
+    bool scoreDueRow(CColorRow* tapped, CColorRow* current) override;
 
   private:
-    // Pops this scene for the result screen; a time for a success, the failed look otherwise.
-    void showResult(bool success);
-
     float m_elapsed = 0.f;
     float m_percentPerRow = 0.f;
     zokUIProgressBar* m_progressBar = nullptr;

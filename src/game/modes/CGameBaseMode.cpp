@@ -7,6 +7,7 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
+#include "engine/core/RefPtr.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
@@ -212,6 +213,48 @@ void CGameBaseMode::showWrongTile(CColorRow* row, CColorRow* current) {
     } else {
         tile->setSpriteFrame(zok_GetSpriteFrame("main_red.png"));
     }
+}
+
+void CGameBaseMode::loseOnWrongTile(CColorRow* tapped, CColorRow* current) {
+    if (current->m_rowNumber != -1) current->spalshTarget(1.5f, 8);
+    showWrongTile(tapped, current);
+    _doGameOver();
+}
+
+void CGameBaseMode::judgeTapOnDueRow(CColorRow* tapped) {
+    CColorRow* current = getCurRow();
+    if (!current) return;
+    switch (tapped->touchIsEffective(current)) {
+        case CColorRow::kTooEarly:
+            if (tapped->m_touchCount <= 1) undoTouch(tapped);
+            break;
+        case CColorRow::kHit:
+            if (!scoreDueRow(tapped, current)) break;
+            current->setEffectiveTarget();
+            current->m_isTouched = true;
+            current->m_touchCount = 1;
+            if (tapped != current && tapped->m_touchCount <= 1) undoTouch(tapped);
+            break;
+        case CColorRow::kMiss:
+            loseOnWrongTile(tapped, current);
+            break;
+        default:
+            break;
+    }
+}
+
+bool CGameBaseMode::scoreDueRow(CColorRow*, CColorRow* current) {
+    return current->m_touchCount <= 1;
+}
+
+void CGameBaseMode::handOffResult(ResultHandOff handOff) {
+    tf::RefPtr<CGameBaseMode> game(this);
+    handOff.afterwards = [game, modeAfterwards = std::move(handOff.afterwards)] {
+        game->m_boardLayer->removeAllChildren();
+        game->m_board = nullptr;
+        if (modeAfterwards) modeAfterwards();
+    };
+    handOff.replace(this);
 }
 
 void CGameBaseMode::showRandomPick(const std::string& image1, const std::string& image2,

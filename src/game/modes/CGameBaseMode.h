@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/results/ResultHandOff.h"
 #include "game/shell/CSceneEx.h"
 
 class CColorMoveView;
@@ -56,6 +57,9 @@ class CGameBaseMode : public CSceneEx {
     // The tile the player touched by mistake turns red (a tint in colour-tile mode, the red
     // picture otherwise); without such a tile the current row is hidden instead.
     void showWrongTile(CColorRow* row, CColorRow* current);
+    // A wrong tile: the due row `current` blinks unless it is the start row, the tapped tile
+    // turns red and the game ends.
+    void loseOnWrongTile(CColorRow* tapped, CColorRow* current);
     // When the game was picked at random, the random-pick announcement is added for 1 s.
     void showRandomPick(const std::string& image1, const std::string& image2,
                         const std::string& image3);
@@ -82,6 +86,18 @@ class CGameBaseMode : public CSceneEx {
   protected:
     CGameBaseMode() = default;
     bool init() override;
+
+    // The judgement of the modes that weigh a tap against the row that is due (getCurRow): a
+    // tap on a row not due yet is forgotten; a hit on the due row goes to scoreDueRow and, when
+    // it counted, marks that row played (a tapped row that is another one is forgotten); a
+    // wrong tile loses the game. Nothing happens while no row is due.
+    void judgeTapOnDueRow(CColorRow* tapped);
+    // A hit of `tapped` on the due row `current`: the mode scores it and says whether it
+    // counted. The base counts the first hit of a row and scores nothing.
+    virtual bool scoreDueRow(CColorRow* tapped, CColorRow* current);
+    // Through the ad pacing, the result screen takes this scene's place and the board goes
+    // with the game (before the hand-off's own afterwards step).
+    void handOffResult(ResultHandOff handOff);
 
     CColorMoveView* m_board = nullptr;
     // The number of the row the player must touch next.

@@ -11,12 +11,9 @@
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
-#include "engine/core/RefPtr.h"
 #include "engine/scene/Sprite.h"
-#include "game/data/CGameDataMgr.h"
 #include "game/data/GameData.h"
 #include "game/modes/CClassicNormal.h"
-#include "game/results/CGameFinishedScene.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
 #include "game/tiles/CColorMoveView.h"
@@ -111,33 +108,17 @@ void CTimeLimitMode::onBlockTouch(tf::Node* node) {
         if (m_board) m_board->starGame();
         schedule([this](float dt) { TimeLimitUpdate(dt); }, kCountdownKey);
     }
-    CColorRow* cur = getCurRow();
-    if (!cur) return;
+    judgeTapOnDueRow(row);
+}
 
-    switch (row->touchIsEffective(cur)) {
-        case CColorRow::kTooEarly:
-            if (row->m_touchCount < 2) undoTouch(row);
-            break;
-        case CColorRow::kHit:
-            if (cur->m_touchCount >= 2) break;
-            // Restarted, the board scrolls on towards the row after this one.
-            m_board->stopGame();
-            m_board->starGame();
-            CSingleton<CMusicManager>::getInstance()->doPlayMusic(true);
-            ++m_curRowNumber;
-            cur->setEffectiveTarget();
-            cur->m_isTouched = true;
-            cur->m_touchCount = 1;
-            if (row != cur && row->m_touchCount < 2) undoTouch(row);
-            break;
-        case CColorRow::kMiss:
-            if (cur->m_rowNumber != -1) cur->spalshTarget(1.5f, 8);
-            showWrongTile(row, cur);
-            _doGameOver("");
-            break;
-        default:
-            break;
-    }
+bool CTimeLimitMode::scoreDueRow(CColorRow*, CColorRow* current) {
+    if (current->m_touchCount >= 2) return false;
+    // Restarted, the board scrolls on towards the row after this one.
+    m_board->stopGame();
+    m_board->starGame();
+    CSingleton<CMusicManager>::getInstance()->doPlayMusic(true);
+    ++m_curRowNumber;
+    return true;
 }
 
 void CTimeLimitMode::TimeLimitUpdate(float dt) {
@@ -179,19 +160,9 @@ void CTimeLimitMode::_doGameOver(const std::string& errorSound) {
 }
 
 void CTimeLimitMode::doGoOoverScene(float) {
-    tf::RefPtr<CTimeLimitMode> keep(this);
-    CSingleton<CGameDataMgr>::getInstance()->doUpdateFullAdCount([keep] { keep->showResult(); });
-}
-
-void CTimeLimitMode::showResult() {
-    CGameFinishedScene* result = CGameFinishedScene::create();
-    if (!result) return;
     // The result screen knows the limits by the second mark after them.
-    result->setMode(kMode, m_limitText + "\"");
-    result->setScore(getRecordKey(), static_cast<float>(m_curRowNumber), false, false);
-    tf::Director* director = tf::Director::getInstance();
-    director->popScene();
-    director->pushScene(result);
-    m_boardLayer->removeAllChildren();
-    m_board = nullptr;
+    handOffResult({.mode = kMode,
+                   .subMode = m_limitText + "\"",
+                   .recordKey = getRecordKey(),
+                   .score = static_cast<float>(m_curRowNumber)});
 }

@@ -46,10 +46,9 @@ class CTimeLimitMode : public CGameBaseMode {
   protected:
     CTimeLimitMode() = default;
     bool init() override;
+    bool scoreDueRow(CColorRow* tapped, CColorRow* current) override;
 
   private:
-    void showResult();
-
     float m_timeLeft = 0.f;
     float m_secondsPerPercent = 0.f;
     zokUIProgressBar* m_progressBar = nullptr;

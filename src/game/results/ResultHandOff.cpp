@@ -14,9 +14,15 @@ void ResultHandOff::replace(tf::Scene* game) const {
         if (!result) return;
         if (facts.background) result->setBackground(*facts.background);
         result->setMode(facts.mode, facts.subMode);
-        result->setScore(facts.recordKey, facts.score, false, false);
+        if (facts.failed) {
+            result->setIsFailed(true);
+        } else {
+            result->setScore(facts.recordKey, facts.score, facts.isTime, facts.lowerIsBetter);
+        }
+        if (facts.decorate) facts.decorate(result);
         tf::Director* director = tf::Director::getInstance();
         director->popScene();
         director->pushScene(result);
+        if (facts.afterwards) facts.afterwards();
     });
 }

@@ -78,7 +78,7 @@ void CThemedMode::onBlockTouch(tf::Node* node) {
     if (m_rules.judgement == Judgement::Direct) {
         judgeDirect(row);
     } else {
-        judgeArcade(row);
+        judgeTapOnDueRow(row);
     }
 }
 
@@ -86,34 +86,17 @@ bool CThemedMode::isFirstHit(const CColorRow*, const CColorRow* current) const {
     return current->m_touchCount <= 1;
 }
 
-void CThemedMode::judgeArcade(CColorRow* row) {
-    CColorRow* current = getCurRow();
-    if (!current) return;
-    switch (row->touchIsEffective(current)) {
-        case CColorRow::kTooEarly:
-            if (row->m_touchCount <= 1) undoTouch(row);
-            break;
-        case CColorRow::kHit:
-            if (m_rules.noteOnEveryHit) playNote();
-            if (!isFirstHit(row, current)) break;
-            if (!m_rules.noteOnEveryHit) playNote();
-            scoreHit(row, current);
-            current->setEffectiveTarget();
-            current->m_isTouched = true;
-            current->m_touchCount = 1;
-            if (row != current && row->m_touchCount <= 1) undoTouch(row);
-            break;
-        case CColorRow::kMiss:
-            loseOn(row, current);
-            break;
-        default:
-            break;
-    }
+bool CThemedMode::scoreDueRow(CColorRow* tapped, CColorRow* current) {
+    if (m_rules.noteOnEveryHit) playNote();
+    if (!isFirstHit(tapped, current)) return false;
+    if (!m_rules.noteOnEveryHit) playNote();
+    scoreHit(tapped, current);
+    return true;
 }
 
 void CThemedMode::judgeDirect(CColorRow* row) {
     if (row->m_touchedIndex != row->getTargetPos()) {
-        loseOn(row, row);
+        loseOnWrongTile(row, row);
         return;
     }
     playNote();
@@ -126,12 +109,6 @@ void CThemedMode::scoreHit(CColorRow* tapped, CColorRow* current) {
     m_scoreLabel->setString(std::to_string(m_curRowNumber));
     applySpeedRule();
     onCorrectTap(tapped, current);
-}
-
-void CThemedMode::loseOn(CColorRow* row, CColorRow* current) {
-    if (current->m_rowNumber != -1) current->spalshTarget(1.5f, 8);
-    showWrongTile(row, current);
-    _doGameOver();
 }
 
 void CThemedMode::onCorrectTap(CColorRow*, CColorRow* current) {
@@ -186,18 +163,13 @@ void CThemedMode::_onGameScene(float) {
 
 void CThemedMode::showResult() {
     tf::RefPtr<CThemedMode> keep(this);
-    dataMgr()->doUpdateFullAdCount([keep] {
-        CGameFinishedScene* result = CGameFinishedScene::create();
-        if (!result) return;
-        const Rules& rules = keep->m_rules;
-        if (rules.resultBackground) result->setBackground(*rules.resultBackground);
-        result->setMode(rules.resultMode, keep->resultSubMode());
-        result->setScore(keep->recordKey(), static_cast<float>(keep->getScore()), false, false);
-        keep->decorateResult(result);
-        tf::Director* director = tf::Director::getInstance();
-        director->popScene();
-        director->pushScene(result);
-    });
+    ResultHandOff{.mode = m_rules.resultMode,
+                  .subMode = resultSubMode(),
+                  .recordKey = recordKey(),
+                  .score = static_cast<float>(getScore()),
+                  .background = m_rules.resultBackground,
+                  .decorate = [keep](CGameFinishedScene* result) { keep->decorateResult(result); }}
+        .replace(this);
 }
 
 void CThemedMode::decorateResult(CGameFinishedScene*) {}

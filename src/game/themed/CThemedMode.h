@@ -96,12 +96,8 @@ class CThemedMode : public CGameBaseMode {
     // Two-phase creation for the modes: initialised and auto-released, or nullptr.
     template <class Mode>
     static Mode* finishCreate(Mode* mode) {
-        if (!static_cast<CThemedMode*>(mode)->init()) {
-            delete mode;
-            return nullptr;
-        }
-        mode->autorelease();
-        return mode;
+        return tf::createWith(mode,
+                              [](Mode* made) { return static_cast<CThemedMode*>(made)->init(); });
     }
     bool init() override;
 
@@ -145,12 +141,12 @@ class CThemedMode : public CGameBaseMode {
     Rules m_rules;
     TileLook m_savedLook;
 
+    bool scoreDueRow(CColorRow* tapped, CColorRow* current) override;
+
   private:
-    void judgeArcade(CColorRow* row);
     void judgeDirect(CColorRow* row);
     // Score, speed rule and the mode's effect of a first correct tap.
     void scoreHit(CColorRow* tapped, CColorRow* current);
-    void loseOn(CColorRow* row, CColorRow* current);
     void endSlowly();
     void showResult();
     void restoreTileLook();

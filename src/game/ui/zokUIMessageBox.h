@@ -22,7 +22,9 @@ class zokUIMessageBox : public zokUIDialog {
     static zokUIMessageBox* createWithOneButton(const std::string& image, int width, int height);
     static zokUIMessageBox* createWithTwoButtons(const std::string& image, int width, int height);
     // There is no input box in this game.
-    static zokUIMessageBox* createWithInputBox(const std::string& text, int n) { return nullptr; }
+    static zokUIMessageBox* createWithInputBox(const std::string& /*text*/, int /*n*/) {
+        return nullptr;
+    }
 
     static void setLeftButtonStateImageWithEvent(int state, const std::string& image);
     static void setRightButtonStateImageWithEvent(int state, const std::string& image);

@@ -69,13 +69,13 @@ TableViewCell* zokUITableView::tableCellAtIndex(TableView* table, int idx) {
     return m_currentCell;
 }
 
-Size zokUITableView::tableCellSizeForIndex(TableView* table, int idx) {
+Size zokUITableView::tableCellSizeForIndex(TableView*, int idx) {
     m_currentIndex = idx;
     run(m_cellSizeCallback.get(), this);
     return sizeOfCell(idx);
 }
 
-void zokUITableView::tableCellTouched(TableView* table, TableViewCell* cell) {
+void zokUITableView::tableCellTouched(TableView*, TableViewCell* cell) {
     m_touchedCell = cell;
     m_touchedIndex = cell ? cell->getIdx() : TableViewCell::INVALID_INDEX;
     run(m_cellTouchCallback.get(), cell);

@@ -63,9 +63,9 @@ class zokUITableView : public tf::Node,
     tf::CallFuncN* getCellShowCallback() const { return m_cellShowCallback.get(); }
 
     // Data source and delegate of the engine table.
-    int numberOfCellsInTableView(tf::TableView* table) override { return m_cellCount; }
+    int numberOfCellsInTableView(tf::TableView* /*table*/) override { return m_cellCount; }
     tf::TableViewCell* tableCellAtIndex(tf::TableView* table, int idx) override;
-    tf::Size cellSizeForTable(tf::TableView* table) override { return m_cellSize; }
+    tf::Size cellSizeForTable(tf::TableView* /*table*/) override { return m_cellSize; }
     tf::Size tableCellSizeForIndex(tf::TableView* table, int idx) override;
     void tableCellTouched(tf::TableView* table, tf::TableViewCell* cell) override;
     void scrollViewDidScroll(tf::ScrollView* view) override;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/MainThreadPromise.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "support/DirectorFixture.h"
@@ -246,6 +249,74 @@ TEST_F(DirectorTest, StepsFromOtherThreadsRunOnTheMainThreadInOrder) {
     EXPECT_EQ(runs, 0);
     frames(1);
     EXPECT_EQ(runs, 1);
+}
+
+// Background work the game waits for: with a fixed step its answer comes at the start of the
+// frame after the one it was asked in, however long the work takes; before the first frame,
+// the first frame is the one under way.
+TEST_F(DirectorTest, PromisedAnswersComeAtAFixedFrameWithAFixedStep) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds work;
+    };
+    const Case cases[] = {{"work that ends at once", 0ms}, {"slow work", 80ms}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Director::destroyInstance();
+        director()->setFixedDeltaTime(kStep);
+        int answered = 0;
+        std::vector<std::thread> workers;
+        auto ask = [&](int value) {
+            workers.emplace_back(
+                [&, value, promise = director()->promiseMainThreadStep()]() mutable {
+                    std::this_thread::sleep_for(c.work);
+                    promise.fulfil([&answered, value] { answered += value; });
+                });
+        };
+        ask(1);
+        if (c.work == 0ms) workers.back().join();
+        runScene();
+        EXPECT_EQ(answered, 0) << "the launch's frame shows before its answers";
+
+        bool asked = false;
+        scheduler()->scheduleUpdate(this, 0, [&](float) {
+            if (!std::exchange(asked, true)) ask(10);
+        });
+        frames(1);
+        EXPECT_EQ(answered, 1) << "asked before the first frame";
+        frames(1);
+        EXPECT_EQ(answered, 11) << "asked during the second frame";
+        scheduler()->unscheduleUpdate(this);
+        for (std::thread& worker : workers) {
+            if (worker.joinable()) worker.join();
+        }
+    }
+
+    // Work dropped without an answer holds no frame up.
+    { MainThreadPromise dropped = director()->promiseMainThreadStep(); }
+    int plain = 0;
+    director()->performFunctionInMainThread([&] { ++plain; });
+    frames(2);
+    EXPECT_EQ(plain, 1);
+}
+
+TEST_F(DirectorTest, OnTheRealClockPromisedAnswersComeWhenReadyAndHoldNoFrame) {
+    director()->setFixedDeltaTime(0.f);
+    runScene();
+    std::atomic<bool> release{false};
+    int answered = 0;
+    MainThreadPromise asked = director()->promiseMainThreadStep();
+    std::thread worker([&, promise = std::move(asked)]() mutable {
+        while (!release) std::this_thread::yield();
+        promise.fulfil([&] { ++answered; });
+    });
+    frames(3);
+    EXPECT_EQ(answered, 0);
+    release = true;
+    worker.join();
+    frames(1);
+    EXPECT_EQ(answered, 1);
 }
 
 }  // namespace

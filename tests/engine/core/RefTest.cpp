@@ -76,7 +76,7 @@ TEST_F(RefTest, RefPtrHoldsExactlyOneRetainThroughCopiesMovesAndSelfAssignment) 
         RefPtr<Counted> b = a;
         EXPECT_EQ(object->getReferenceCount(), 3u);
         RefPtr<Counted> c = std::move(b);
-        EXPECT_FALSE(b);
+        EXPECT_FALSE(b);  // NOLINT(bugprone-use-after-move): a moved-from holder is empty
         EXPECT_EQ(object->getReferenceCount(), 3u);
         a = object;  // the object already held
         RefPtr<Counted>& alias = c;

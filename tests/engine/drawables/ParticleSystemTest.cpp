@@ -46,7 +46,8 @@ std::string zlibCompressed(const std::string& bytes) {
 class ParticleSystemTest : public test::RenderFixture {
   protected:
     // A particle-designer file: the defaults below, overridden by `entries`.
-    std::string writeEffect(const std::string& name, std::map<std::string, std::string> entries) {
+    std::string writeEffect(const std::string& name,
+                            const std::map<std::string, std::string>& entries) {
         std::map<std::string, std::string> values = {
             {"maxParticles", "<integer>10</integer>"},
             {"particleLifespan", "<real>1</real>"},

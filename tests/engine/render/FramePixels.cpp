@@ -6,34 +6,21 @@
 
 namespace tf::test {
 
-FramePixels::FramePixels(Renderer& renderer) : m_surface(renderer.readPixels()) {}
+FramePixels::FramePixels(Renderer& renderer) : m_image(renderer.readPixels()) {}
 
 FramePixels::FramePixels(SDL_Surface* surface) {
     // Whatever the source format, read it back as RGBA32.
-    if (surface) {
-        m_surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
+    SDL_Surface* rgba =
+        surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (!rgba) return;
+    std::vector<uint8_t> bytes(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        std::copy(row, row + rgba->w * 4, bytes.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
     }
-}
-
-FramePixels::~FramePixels() {
-    if (m_surface) SDL_FreeSurface(m_surface);
-}
-
-int FramePixels::width() const {
-    return m_surface ? m_surface->w : 0;
-}
-
-int FramePixels::height() const {
-    return m_surface ? m_surface->h : 0;
-}
-
-Color4B FramePixels::at(int x, int y) const {
-    if (!m_surface || x < 0 || y < 0 || x >= m_surface->w || y >= m_surface->h) {
-        return Color4B::TRANSPARENT;
-    }
-    const auto* p = static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
-    return Color4B(p[0], p[1], p[2], p[3]);
+    m_image = Image(rgba->w, rgba->h, std::move(bytes));
+    SDL_FreeSurface(rgba);
 }
 
 }  // namespace tf::test

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "engine/core/Color.h"
+#include "engine/render/Image.h"
 
 struct SDL_Surface;
 
@@ -22,19 +23,16 @@ namespace tf::test {
 class FramePixels {
   public:
     explicit FramePixels(Renderer& renderer);
-    // Wraps a surface read elsewhere and frees it.
+    // The pixels of a surface read elsewhere (a saved picture), which it frees.
     explicit FramePixels(SDL_Surface* surface);
-    ~FramePixels();
-    FramePixels(const FramePixels&) = delete;
-    FramePixels& operator=(const FramePixels&) = delete;
 
-    bool valid() const { return m_surface != nullptr; }
-    int width() const;
-    int height() const;
-    Color4B at(int x, int y) const;
+    bool valid() const { return !m_image.empty(); }
+    int width() const { return m_image.getWidth(); }
+    int height() const { return m_image.getHeight(); }
+    Color4B at(int x, int y) const { return m_image.getPixel(x, y); }
 
   private:
-    SDL_Surface* m_surface = nullptr;
+    Image m_image;
 };
 
 }  // namespace tf::test

@@ -88,7 +88,9 @@ TEST(SoftwareCanvasTest, BlendsLikeSdlOnEveryPathAndEveryPixelOfARow) {
                 c.blend == SDL_BLENDMODE_NONE ? c.texel : expected(c.texel, c.below, c.blend);
             for (int x = 0; x < static_cast<int>(width); ++x)
                 EXPECT_TRUE(within1(frame.at(x, 0), wanted)) << std::hex << c.texel << " x " << x;
-            if (width < 14.f) EXPECT_EQ(frame.at(7, 0), c.below);
+            if (width < 14.f) {
+                EXPECT_EQ(frame.at(7, 0), c.below);
+            }
         }
     }
 }

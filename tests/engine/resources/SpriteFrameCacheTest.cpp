@@ -157,7 +157,9 @@ TEST_F(SpriteFrameCacheTest, ADamagedSheetPictureLogsOnceAndDrawsNothing) {
         for (size_t at = log.find("tilefall:"); at != std::string::npos;
              at = log.find("tilefall:", at + 1))
             ++ours;
-        if (c.loads) EXPECT_EQ(ours, 1u) << "drawn twice, reported once: " << log;
+        if (c.loads) {
+            EXPECT_EQ(ours, 1u) << "drawn twice, reported once: " << log;
+        }
         EXPECT_NE(log.find("tiles.png"), std::string::npos) << log;
     }
 }

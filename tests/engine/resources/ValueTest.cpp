@@ -51,7 +51,8 @@ TEST(ValueTest, ContainersAreSharedOnCopyAndEmptyForOtherTypes) {
     tf::ValueMap map;
     map["list"] = tf::Value(tf::ValueVector{tf::Value(1), tf::Value("two")});
     const tf::Value value(map);
-    const tf::Value copy = value;
+    // A copy is what is tested: it shares the map.
+    const tf::Value copy = value;  // NOLINT(performance-unnecessary-copy-initialization)
     EXPECT_EQ(&copy.asValueMap(), &value.asValueMap());
     EXPECT_EQ(value.getType(), tf::Value::Type::Map);
     EXPECT_EQ(value.asValueMap().at("list").asValueVector().at(1).asString(), "two");

@@ -63,7 +63,7 @@ class CGameFinishedSceneTest : public UiTest {
         const tf::Vec2 at = node->getParent()->convertToWorldSpace(node->getPosition());
         tap(at.x, at.y);
     }
-    static MySprite* randomButton(CGameFinishedScene* result) {
+    static MySprite* randomButton(CGameFinishedScene*) {
         MySprite* found = nullptr;
         for (tf::Node* node : director()->getRunningScene()->getChildren()) {
             for (tf::Node* child : node->getChildren()) {

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,6 +5,8 @@
 
 #include "engine/actions/CallFunc.h"
 #include "engine/core/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "game/tiles/CColorMoveView.h"
 #include "game/tiles/CColorRow.h"
 #include "game/tiles/TilesFixture.h"
@@ -20,29 +21,6 @@ struct Report {
     std::string call;
     int rowNumber;
     int slot;
-};
-
-// The last drawn frame, read back once; (x, y) from the window's top-left corner.
-class Frame {
-  public:
-    explicit Frame(Renderer* renderer) {
-        if (SDL_Surface* raw = renderer->readPixels()) {
-            m_surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Frame() { SDL_FreeSurface(m_surface); }
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-    bool valid() const { return m_surface != nullptr; }
-    Color4B at(int x, int y) const {
-        const auto* p =
-            static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-
-  private:
-    SDL_Surface* m_surface = nullptr;
 };
 
 class CColorMoveViewTest : public TilesTest {
@@ -281,10 +259,10 @@ TEST_F(CColorMoveViewTest, TheBoardFillsTheWindowWithQuarterWidthTiles) {
 
     auto isGap = [&](const Color4B& c) { return c.r == gap.r && c.g == gap.g && c.b == gap.b; };
     pixelAt(0, 0, "tile_board.png");  // draws the frame (and saves it when asked to)
-    const Frame frame(director()->getRenderer());
-    ASSERT_TRUE(frame.valid());
+    const Image frame = director()->getRenderer()->readPixels();
+    ASSERT_FALSE(frame.empty());
     for (int x : {5, 60, 119, 120, 250, 359, 475}) {
-        for (int y = 0; y < 800; ++y) ASSERT_FALSE(isGap(frame.at(x, y))) << x << "," << y;
+        for (int y = 0; y < 800; ++y) ASSERT_FALSE(isGap(frame.getPixel(x, y))) << x << "," << y;
     }
     // Each visible playable row shows one dark tile, at its target column.
     int checked = 0;
@@ -295,7 +273,7 @@ TEST_F(CColorMoveViewTest, TheBoardFillsTheWindowWithQuarterWidthTiles) {
         if (y < 0 || y >= 800) continue;
         ++checked;
         for (int column = 0; column < 4; ++column) {
-            const Color4B c = frame.at(120 * column + 60, y);
+            const Color4B c = frame.getPixel(120 * column + 60, y);
             const bool dark = c.r + c.g + c.b < 200;
             EXPECT_EQ(dark, column == row->getTargetPos()) << "row " << i << " column " << column;
         }

@@ -99,14 +99,7 @@ class UiTest : public ::testing::Test {
         if (const char* dir = std::getenv("TILEFALL_SHOT_DIR"); dir && !shot.empty()) {
             renderer->saveScreenshot(std::string(dir) + "/" + shot);
         }
-        SDL_Surface* surface = renderer->readPixels();
-        if (!surface) return {};
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-        const uint8_t* p = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        tf::Color4B c{p[0], p[1], p[2], p[3]};
-        SDL_FreeSurface(rgba);
-        return c;
+        return renderer->readPixels().getPixel(x, y);
     }
 
     const std::string& dataPath() const { return m_data.path(); }

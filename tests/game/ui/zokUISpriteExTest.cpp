@@ -25,7 +25,7 @@ class zokUISpriteExTest : public UiTest {
     }
     void record(zokUISpriteEx* sprite) {
         sprite->setBeginTouchCallback(
-            CallFuncN::create([this](Node* n) { heard.push_back("begin"); }));
+            CallFuncN::create([this](Node*) { heard.push_back("begin"); }));
         sprite->setEndTouchCallback(CallFuncN::create([this](Node* n) {
             heard.push_back("end");
             target = n;

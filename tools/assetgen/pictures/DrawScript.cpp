@@ -159,7 +159,7 @@ bool DrawScript::expand(const std::string& ops, std::string& out, std::string& e
                 std::string body = m_macros.at(t[1]);
                 for (int k = 9; k >= 1; --k) {
                     const std::string marker = "$" + std::to_string(k);
-                    std::string value = size_t(k + 1) < t.size() ? t[k + 1] : "";
+                    std::string value = static_cast<size_t>(k) + 1 < t.size() ? t[k + 1] : "";
                     // {…} passes operations or several numbers as one argument.
                     if (value.size() >= 2 && value.front() == '{' && value.back() == '}') {
                         value = value.substr(1, value.size() - 2);
@@ -442,7 +442,7 @@ bool DrawScript::runOp(const std::vector<std::string>& t, Canvas& canvas, const 
     }
     if (name == "icon") {
         if (!need(5)) return false;
-        const std::string iconName = t[next++];
+        const std::string& iconName = t[next++];
         auto it = m_icons.find(iconName);
         if (it == m_icons.end()) {
             error = "unknown icon \"" + iconName + "\"";
@@ -450,7 +450,7 @@ bool DrawScript::runOp(const std::vector<std::string>& t, Canvas& canvas, const 
         }
         float cx, cy, size;
         if (!length(refW, cx) || !length(refH, cy) || !length(refR, size)) return false;
-        const std::string colorToken = t[next++];
+        const std::string& colorToken = t[next++];
         float degrees = 0;
         for (; next < t.size(); ++next) {
             if (t[next].rfind("r=", 0) == 0) degrees = std::strtof(t[next].c_str() + 2, nullptr);
