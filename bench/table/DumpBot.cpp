@@ -4,11 +4,15 @@
 
 namespace {
 
-constexpr std::string_view kTargetImages[] = {"main_black", "zhizhuwang", "main_caise",
-                                              "main_orange"};
+// The arcade games' pieces count too: a minesweeper cover, a shooter's column button, the
+// tower's base and the dodge's blocks, so that those games are played rather than left idle.
+constexpr std::string_view kTargetImages[] = {
+    "main_black",        "zhizhuwang",      "main_caise",  "main_orange", "CleanMine/sl_cc_1.png",
+    "Shooting/sh_2.png", "lunhui_hero.png", "qt_pic_3.png"};
 
 // The panels of the games that wait for a first touch anywhere before they run.
-constexpr std::string_view kStartPanels[] = {"ts_bg_1.png", "ts_bg_2.png"};
+constexpr std::string_view kStartPanels[] = {"ts_bg_1.png", "ts_bg_2.png", "ts_bg_3.png",
+                                             "ts_bg_4.png"};
 
 bool isStartPanel(const JsonValue& node) {
     const std::string& image = node["image"].asString();

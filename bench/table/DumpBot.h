@@ -7,8 +7,8 @@
 
 // Reads a scene dump the way a careful player looks at the screen: the tile to tap next is the
 // lowest target tile on screen that is shown and not yet hit (hit tiles turn pale). Targets are
-// the black tile and the pictures the themed modes use for theirs. A game with no tiles that
-// waits for a first touch is started by a tap on its prompt.
+// the black tile, the pictures the themed modes use for theirs and the pieces of the arcade
+// games. A game with no tiles that waits for a first touch is started by a tap on its prompt.
 class DumpBot {
   public:
     struct Point {

@@ -25,6 +25,7 @@
 #include "engine/scene/Scene.h"
 #include "game/menus/CMainMenu.h"
 #include "game/catalogue/CModeTable.h"
+#include "game/host/FullAdsHandler.h"
 #include "game/shell/CSingleton.h"
 #include "game/themed/CCeRuGameMode.h"
 #include "game/themed/CThemedMode.h"
@@ -117,6 +118,8 @@ InProcessGame::DirectFrame InProcessGame::drawAgainDirectly(double frameCpuMs, d
 
 void InProcessGame::backToMenu() {
     director()->popToRootScene();
+    // A game left in the middle of its hand-over to the result screen must not pop the next one.
+    FullAdsHandler::getInstance()->cleanFullCallbacks();
     for (int frame = 0; frame < 3; ++frame) m_application.stepFrame();
 }
 

@@ -87,7 +87,11 @@ class ImportSong : public TilefallProgram {
         std::vector<std::string> notes;
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);)
-            if (line.rfind(kNoteLine, 0) == 0) notes.push_back(line.substr(strlen(kNoteLine)));
+            // "note music/C4.mp3 at 1234.567890": the file, without the time it started.
+            if (line.rfind(kNoteLine, 0) == 0) {
+                const std::string note = line.substr(strlen(kNoteLine));
+                notes.push_back(note.substr(0, note.find(' ')));
+            }
         return notes;
     }
 };

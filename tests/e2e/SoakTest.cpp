@@ -44,6 +44,16 @@ bool isGameScene(const std::string& type) {
     return notGames.count(type) == 0;
 }
 
+// Whether (x, y) lies on the exit button some mini-games show in their corner.
+bool onExitButton(const JsonValue& screen, int x, int y) {
+    const JsonValue* exit = BoardLook::withImage(screen, "tuchu2048.png");
+    if (!exit) return false;
+    const auto& box = (*exit)["box"].items();
+    return box.size() == 4 && x >= box[0].asNumber() &&
+           x <= box[0].asNumber() + box[2].asNumber() && y >= box[1].asNumber() &&
+           y <= box[1].asNumber() + box[3].asNumber();
+}
+
 // Whether `type` is the scene the row of `mode` or one of its sub-modes starts.
 bool startsScene(int mode, const std::string& type) {
     const CModeTable::Row* row = modeTable()->find(mode);
@@ -101,6 +111,8 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
         Run run;
         std::string previous;
         bool backFromResult = false;
+        // The last tap hit a game's own exit button, which leaves it without a result.
+        bool leftByExit = false;
         bool startedAGame = false;
         // The back key was the last thing a game saw; a game that leaves on it goes back to
         // the screen that started it.
@@ -118,7 +130,8 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
             if (!passing && type != previous) {
                 const bool leftByBack =
                     backInGame && (type == "CMainMenu" || type == "CModeSel_New");
-                if (isGameScene(previous) && type != "CGameFinishedScene" && !leftByBack)
+                if (isGameScene(previous) && type != "CGameFinishedScene" && !leftByBack &&
+                    !leftByExit)
                     run.fault = "a game (" + previous + ") ended on " + type;
                 if (previous == "CGameFinishedScene" && backFromResult && type != "CMainMenu" &&
                     type != "CModeSel_New")
@@ -137,7 +150,7 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
             int wait = between(2, 10);
             const bool backWasLast = backInGame;
             backInGame = false;
-            if (type == "CMainMenu" && (run.results > 0 || backWasLast)) {
+            if (type == "CMainMenu" && (run.results > 0 || backWasLast || leftByExit)) {
                 break;  // back where the game started: this run is over
             } else if (type == "CModeSel_New") {
                 send("key back");
@@ -169,7 +182,10 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
                         const BoardLook::Point at = BoardLook::centre(*tile);
                         tapAt(at.x < 360 ? at.x + 120 : at.x - 120, at.y);
                     } else {
-                        tapAt(between(0, 479), between(0, 799));
+                        const int x = between(0, 479);
+                        const int y = between(0, 799);
+                        leftByExit = onExitButton(*screen, x, y);
+                        tapAt(x, y);
                     }
                 } else if (roll < 95) {
                     wait = between(20, 80);  // late

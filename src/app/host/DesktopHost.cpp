@@ -187,7 +187,7 @@ void DesktopHost::install(const std::string& dataDir, bool simulateAds) {
         });
 
     // A player's own songs go to the song folder beside the store; the notes they add are
-    // rendered with the recipe of the shipped ones, found in the resource folder. Rendering
+    // rendered with the settings of the shipped ones, found in the resource folder. Rendering
     // takes a while, so it runs beside the game, which hears of the end through its entry
     // point.
     add(CAndroidIosDelegate::kImportSong, CAndroidIosDelegate::kStringToBool,
@@ -228,8 +228,16 @@ void DesktopHost::install(const std::string& dataDir, bool simulateAds) {
     registry->add(CJavaHelper::kSoundNotePlayer, "playSound", "(Ljava/lang/String;)V",
                   [logNotes = debugLogging()](const HostArgs& args) -> HostValue {
                       const std::string& note = text(args, 0);
-                      if (logNotes) log("note %s", note.c_str());
                       AudioEngine::getInstance()->playEffect(note);
+                      if (logNotes) {
+                          // The system's monotonic clock: other programs can line a note up
+                          // with what they saw and heard.
+                          const double now =
+                              std::chrono::duration<double>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count();
+                          log("note %s at %.6f", note.c_str(), now);
+                      }
                       return false;
                   });
 }

@@ -10,7 +10,7 @@
 #include "app/songs/MidiReader.h"
 #include "app/songs/SongLibrary.h"
 #include "sound/FluidRenderer.h"
-#include "sound/NoteRecipe.h"
+#include "sound/PianoNotes.h"
 
 namespace tf::app {
 
@@ -73,14 +73,14 @@ bool readFile(const std::string& path, std::string& bytes, std::string& error) {
     return true;
 }
 
-bool readRecipe(const std::string& path, assetgen::NoteRecipe& recipe, std::string& error) {
+bool readPiano(const std::string& path, assetgen::PianoNotes& piano, std::string& error) {
     std::ifstream in(path);
     std::string line;
     if (!in || !std::getline(in, line)) {
-        error = "the game's resources lack the note recipe " + path;
+        error = "the game's resources lack the note settings " + path;
         return false;
     }
-    if (!assetgen::NoteRecipe::parse(line, recipe, error)) {
+    if (!piano.parse(line, error)) {
         error = path + ": " + error;
         return false;
     }
@@ -159,20 +159,20 @@ SongImporter::Status SongImporter::import(const Request& request, Result& result
     std::set<std::vector<int>> chords;
     for (const SongStep& step : steps)
         if (!step.notes.empty()) chords.insert(step.notes);
-    assetgen::NoteRecipe recipe;
-    assetgen::FluidRenderer piano;
+    assetgen::PianoNotes piano;
+    assetgen::FluidRenderer renderer;
     bool pianoReady = false;
     for (const std::vector<int>& chord : chords) {
-        const std::string file = assetgen::NoteRecipe::fileOf(chord);
+        const std::string file = assetgen::PianoNotes::fileName(chord);
         std::error_code ec;
         if (fs::is_regular_file(m_resourceDir + file, ec) || library.hasNote(file)) continue;
         if (!pianoReady) {
-            if (!readRecipe(m_resourceDir + assetgen::NoteRecipe::kShippedFile, recipe, error) ||
-                !piano.load(error))
+            if (!readPiano(m_resourceDir + assetgen::PianoNotes::kShippedSettings, piano, error) ||
+                !renderer.load(error))
                 return Status::CannotWrite;
             pianoReady = true;
         }
-        if (!library.writeNote(file, recipe.encode(piano, chord), error))
+        if (!library.writeNote(file, piano.encode(piano.render(renderer, chord)), error))
             return Status::CannotWrite;
         ++made.notesRendered;
     }

@@ -6,8 +6,8 @@ namespace tf::app {
 
 // Makes a standard MIDI file a song of the game, in the player's song folder (SongLibrary): its
 // melody as steps (MelodySteps), and the notes and chords it needs that the shipped resources
-// lack, rendered with the shipped note recipe on the generator's piano. The same file imported
-// again replaces its song.
+// lack, rendered with the shipped note settings on the generator's piano (PianoNotes). The same
+// file imported again replaces its song.
 class SongImporter {
   public:
     struct Request {

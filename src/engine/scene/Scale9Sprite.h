@@ -47,9 +47,10 @@ class Scale9Sprite : public Node {
     std::string getDumpImage() const override;
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
-  private:
+  protected:
     Scale9Sprite() = default;
 
+  private:
     RefPtr<SpriteFrame> m_frame;
     Rect m_capInsets;
     std::string m_imageName;

@@ -1,3 +1,6 @@
+#include "game/arcade/LandMineMode.h"
+#include "game/arcade/ShootMode.h"
+#include "game/arcade/Two.h"
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CModeTable.h"
 
@@ -7,7 +10,7 @@ namespace {
 using Row = CModeTable::Row;
 
 Row twoRow() {
-    Row row{.mode = 34,
+    Row row{.mode = Two::kMode,
             .scene = "Two",
             .event = "2048",
             .prefix = CModeTable::EventPrefix::Underscore,
@@ -26,28 +29,34 @@ Row twoRow() {
                      .storedValue = 1}};
     row.popUp = CModeTable::PopUp{.buttons = {{"cdn_t_20481.png", 0}, {"cdn_t_11.png", 1}},
                                   .grid = {2.02f, 181.f, 35.f, -30.f}};
+    // The game reads its sub-mode from the store as it is built; the result screen its name.
+    row.start = CModeTable::starts<Two>([](Two* scene, int sub) {
+        scene->setSubModeKey(sub == Two::kTimed ? "tkgaoji" : "tkchuji");
+    });
     return row;
 }
 
 Row minesweeperRow() {
-    Row row{.mode = 36,
+    Row row{.mode = LandMineMode::kMode,
             .scene = "LandMineMode",
             .event = "Minesweeper",
             .prefix = CModeTable::EventPrefix::Underscore,
             .tileImage = "cai_37.png",
             .titleImage = "newbk_t_40.png",
             .resultTitle = "bk_t_114.png"};
+    row.start = CModeTable::starts<LandMineMode>();
     return row;
 }
 
 Row shootingRow() {
-    Row row{.mode = 37,
+    Row row{.mode = ShootMode::kMode,
             .scene = "ShootMode",
             .event = "Shooting",
             .prefix = CModeTable::EventPrefix::Underscore,
             .tileImage = "cai_38.png",
             .titleImage = "newbk_t_41.png",
             .resultTitle = "bk_t_115.png"};
+    row.start = CModeTable::starts<ShootMode>();
     return row;
 }
 

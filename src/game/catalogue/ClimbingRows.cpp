@@ -2,6 +2,8 @@
 
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CModeTable.h"
+#include "game/climbing/PyrmidMode.h"
+#include "game/climbing/SamsaraScene.h"
 #include "game/climbing/jieti.h"
 #include "game/climbing/kuaiJian.h"
 
@@ -11,22 +13,24 @@ namespace {
 using Row = CModeTable::Row;
 
 Row jumpRow() {
-    Row row{.mode = 23,
+    Row row{.mode = SamsaraScene::kMode,
             .scene = "SamsaraScene",
             .event = "Jump",
             .tileImage = "cai_24.png",
             .titleImage = "bk_t_27.png",
             .resultTitle = "bk_t_101.png"};
+    row.start = CModeTable::starts<SamsaraScene>();
     return row;
 }
 
 Row pyramidRow() {
-    Row row{.mode = 25,
+    Row row{.mode = PyrmidMode::kMode,
             .scene = "PyrmidMode",
             .event = "Pyramid",
             .tileImage = "cai_26.png",
             .titleImage = "bk_t_29.png",
             .resultTitle = "bk_t_103.png"};
+    row.start = CModeTable::starts<PyrmidMode>();
     return row;
 }
 

@@ -149,8 +149,7 @@ void CClassicNormal::onGameFinished(float) {
         .recordKey = key,
         .score = m_elapsed,
         .background = tf::Color4B{kFinishBlue.r, kFinishBlue.g, kFinishBlue.b, 255},
-        .isTime = true,
-        .lowerIsBetter = true,
+        .kind = ResultHandOff::Kind::Seconds,
         .afterwards = [this] { m_progressBar = nullptr; }};
     handOffResult(std::move(handOff));
 }
@@ -158,6 +157,6 @@ void CClassicNormal::onGameFinished(float) {
 void CClassicNormal::onFaild(float) {
     handOffResult({.mode = kMode,
                    .subMode = std::to_string(m_targetRows),
-                   .failed = true,
+                   .kind = ResultHandOff::Kind::Failed,
                    .afterwards = [this] { m_progressBar = nullptr; }});
 }

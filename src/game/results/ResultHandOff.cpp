@@ -6,21 +6,42 @@
 #include "game/data/CGameDataMgr.h"
 #include "game/results/CGameFinishedScene.h"
 #include "game/shell/CSingleton.h"
+#include "game/sound/CMusicManager.h"
+
+namespace {
+
+void showScore(CGameFinishedScene* result, const ResultHandOff& facts) {
+    using Kind = ResultHandOff::Kind;
+    switch (facts.kind) {
+        case Kind::Count:
+            result->setScore(facts.recordKey, facts.score, false, false);
+            break;
+        case Kind::Seconds:
+            result->setScore(facts.recordKey, facts.score, true, true);
+            break;
+        case Kind::FewestMinutes:
+            result->setScore_Ex(facts.recordKey, facts.score, true);
+            break;
+        case Kind::Failed:
+            result->setIsFailed(true);
+            break;
+    }
+}
+
+}  // namespace
 
 void ResultHandOff::replace(tf::Scene* game) const {
     tf::RefPtr<tf::Scene> keep(game);
     CSingleton<CGameDataMgr>::getInstance()->doUpdateFullAdCount([keep, facts = *this] {
+        tf::Director* director = tf::Director::getInstance();
+        if (director->getRunningScene() != keep.get()) return;
         CGameFinishedScene* result = CGameFinishedScene::create();
         if (!result) return;
+        if (facts.errorSound) CSingleton<CMusicManager>::getInstance()->doPlayError("");
         if (facts.background) result->setBackground(*facts.background);
         result->setMode(facts.mode, facts.subMode);
-        if (facts.failed) {
-            result->setIsFailed(true);
-        } else {
-            result->setScore(facts.recordKey, facts.score, facts.isTime, facts.lowerIsBetter);
-        }
+        showScore(result, facts);
         if (facts.decorate) facts.decorate(result);
-        tf::Director* director = tf::Director::getInstance();
         director->popScene();
         director->pushScene(result);
         if (facts.afterwards) facts.afterwards();

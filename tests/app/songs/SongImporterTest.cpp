@@ -16,7 +16,7 @@
 #include "app/songs/SongImporter.h"
 #include "app/songs/SongLibrary.h"
 #include "sound/FluidRenderer.h"
-#include "sound/NoteRecipe.h"
+#include "sound/PianoNotes.h"
 #include "support/ExampleSong.h"
 #include "support/MidiWriter.h"
 #include "support/TempFolder.h"
@@ -117,30 +117,35 @@ TEST_F(SongImport, ListsTheSongAndRendersOnlyTheNotesNotShipped) {
     EXPECT_EQ(made.notesRendered, static_cast<int>(expected.size()));
 }
 
-TEST_F(SongImport, RendersWithTheShippedRecipeOnTheSamePiano) {
+TEST_F(SongImport, RendersWithTheShippedSettingsOnTheSamePiano) {
     // A shipped note made again the importer's way is the very same file.
-    std::ifstream in(kRes + assetgen::NoteRecipe::kShippedFile);
+    std::ifstream in(kRes + assetgen::PianoNotes::kShippedSettings);
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
-    assetgen::NoteRecipe recipe;
+    assetgen::PianoNotes piano;
     std::string error;
-    ASSERT_TRUE(assetgen::NoteRecipe::parse(line, recipe, error)) << error;
-    assetgen::FluidRenderer piano;
-    ASSERT_TRUE(piano.load(error)) << error;
-    const std::vector<uint8_t> made = recipe.encode(piano, {60});
+    ASSERT_TRUE(piano.parse(line, error)) << error;
+    assetgen::FluidRenderer renderer;
+    ASSERT_TRUE(renderer.load(error)) << error;
+    const std::vector<uint8_t> made = piano.encode(piano.render(renderer, {60}));
     const std::string shipped = fileText(kRes + "music/C4.mp3");
     const tftest::DecodedSound mine = tftest::DecodedSound::fromMp3(made);
     const tftest::DecodedSound theirs =
         tftest::DecodedSound::fromMp3(std::vector<uint8_t>(shipped.begin(), shipped.end()));
     ASSERT_TRUE(mine.ok && theirs.ok);
     ASSERT_EQ(mine.samples.size(), theirs.samples.size());
-    // Encoding rounds two nearly equal renders apart a little; the sounds stay the same.
-    double apart = 0, loud = 0;
-    for (size_t i = 0; i < mine.samples.size(); ++i) {
-        apart += std::pow(mine.samples[i] - theirs.samples[i], 2);
-        loud += std::pow(theirs.samples[i], 2);
+    // Two renders of a note may start a few samples apart, where the piano's silent lead-in is
+    // cut, and encoding rounds them apart a little: the sound is the same.
+    double nearest = 1;
+    for (long shift = -32; shift <= 32; ++shift) {
+        double apart = 0, loud = 0;
+        for (size_t i = 32; i + 32 < theirs.samples.size(); ++i) {
+            apart += std::pow(mine.samples[size_t(long(i) + shift)] - theirs.samples[i], 2);
+            loud += std::pow(theirs.samples[i], 2);
+        }
+        nearest = std::min(nearest, std::sqrt(apart / loud));
     }
-    EXPECT_LT(std::sqrt(apart / loud), 0.02) << std::sqrt(apart / loud);
+    EXPECT_LT(nearest, 0.02);
 }
 
 TEST_F(SongImport, TheSameFileAgainReplacesItsSong) {

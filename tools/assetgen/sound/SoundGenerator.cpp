@@ -4,13 +4,12 @@
 
 #include "../Generators.h"
 #include "../OutputTree.h"
-#include "../data/KeyValues.h"
 #include "../data/SongFile.h"
 #include "../data/TextLines.h"
 #include "EffectSynth.h"
 #include "FluidRenderer.h"
 #include "Mp3Encoder.h"
-#include "NoteRecipe.h"
+#include "PianoNotes.h"
 #include "RenderCache.h"
 #include "WavEncoder.h"
 
@@ -19,7 +18,7 @@ namespace assetgen {
 namespace {
 
 // Part of every cached recipe: raise it when rendering or encoding changes what a recipe gives.
-constexpr const char* kRenderVersion = "2";
+constexpr const char* kRenderVersion = "4";
 
 bool fail(const std::string& message) {
     std::fprintf(stderr, "assetgen: %s\n", message.c_str());
@@ -37,17 +36,17 @@ bool writeSound(OutputTree& tree, const std::string& name, const std::vector<flo
     return fail(name + ": sounds are .mp3 or .wav");
 }
 
-// assets/sounds/notes.txt: how a tap's note sounds (one NoteRecipe line). The line is shipped
-// too, so notes a player's own song adds later sound like these.
+// assets/sounds/notes.txt: how a tap's note sounds (see PianoNotes). The line is shipped too, so
+// notes a player's own song adds later sound like these.
 bool writeNotes(OutputTree& tree, FluidRenderer& renderer, RenderCache& cache) {
     const std::string path = tree.assetPath("sounds/notes.txt");
     std::vector<TextLine> lines;
     std::string error;
     if (!TextLines::read(path, lines, error)) return fail(error);
     if (lines.size() != 1) return fail(path + ": one line of note settings expected");
-    NoteRecipe recipe;
-    if (!NoteRecipe::parse(lines[0].text, recipe, error)) return fail(path + ": " + error);
-    bool ok = tree.write(NoteRecipe::kShippedFile, lines[0].text + "\n");
+    PianoNotes piano;
+    if (!piano.parse(lines[0].text, error)) return fail(path + ": " + error);
+    bool ok = tree.write(PianoNotes::kShippedSettings, piano.settings() + "\n");
 
     std::vector<SongFile> songs;
     if (!SongFile::loadAll(tree.assetPath("songs"), songs, error)) return fail(error);
@@ -57,12 +56,12 @@ bool writeNotes(OutputTree& tree, FluidRenderer& renderer, RenderCache& cache) {
             if (!step.notes.empty()) chords.insert(step.notes);
 
     for (const std::vector<int>& chord : chords) {
-        const std::string file = NoteRecipe::fileOf(chord);
-        const std::string key = std::string(kRenderVersion) + "\n" + renderer.fontIdentity() +
-                                "\n" + lines[0].text + "\n" + file;
-        if (cache.fresh(file, key)) continue;
-        if (writeSound(tree, file, recipe.render(renderer, chord), recipe.kbps))
-            cache.record(file, key);
+        const std::string file = PianoNotes::fileName(chord);
+        const std::string recipe = std::string(kRenderVersion) + "\n" + renderer.fontIdentity() +
+                                   "\n" + piano.settings() + "\n" + file;
+        if (cache.fresh(file, recipe)) continue;
+        if (tree.write(file, piano.encode(piano.render(renderer, chord))))
+            cache.record(file, recipe);
         else
             ok = false;
     }
