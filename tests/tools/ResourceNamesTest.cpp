@@ -41,6 +41,7 @@ const std::multimap<std::string, std::vector<Range>> kFormats = {
 // Literals that look like resources but are not ours to generate.
 const std::set<std::string> kNotResources = {
     "DejaVuSans.ttf",  // the system font the engine's labels fall back to
+    "musicList.xml",   // the list of the player's own songs, in the data folder
 };
 
 struct Literal {
