@@ -9,7 +9,7 @@ namespace tf::app {
 
 // One line of a script. Points are design points, origin bottom-left.
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Key, Shot, Dump, Quit };
+    enum class Kind { Wait, Tap, Down, Move, Up, Key, Type, Drop, Shot, Dump, Quit };
 
     Kind kind = Kind::Quit;
     int line = 0;
@@ -17,9 +17,13 @@ struct ScriptCommand {
     int frames = 0;
     // tap, down, move, up.
     Vec2 point;
-    // key: the key pressed and released.
+    // key: the key pressed and released. Enter and erase act like the return and backspace
+    // keys: on typed text while text entry is on; otherwise erase is the back key and enter
+    // does nothing.
     EventKeyboard::KeyCode key = EventKeyboard::KeyCode::KEY_BACK;
-    // shot: the PNG; dump: the JSON file, empty for standard output.
+    bool erase = false;
+    // shot: the PNG; dump: the JSON file, empty for standard output; type: the text; drop: the
+    // file dropped onto the window.
     std::string file;
 };
 

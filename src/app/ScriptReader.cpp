@@ -19,9 +19,9 @@ struct Verb {
 };
 
 constexpr Verb kVerbs[] = {
-    {"wait", Kind::Wait}, {"tap", Kind::Tap},   {"down", Kind::Down},
-    {"move", Kind::Move}, {"up", Kind::Up},     {"key", Kind::Key},
-    {"shot", Kind::Shot}, {"dump", Kind::Dump}, {"quit", Kind::Quit},
+    {"wait", Kind::Wait}, {"tap", Kind::Tap},   {"down", Kind::Down}, {"move", Kind::Move},
+    {"up", Kind::Up},     {"key", Kind::Key},   {"shot", Kind::Shot}, {"dump", Kind::Dump},
+    {"quit", Kind::Quit}, {"type", Kind::Type}, {"drop", Kind::Drop},
 };
 
 using Key = EventKeyboard::KeyCode;
@@ -105,12 +105,24 @@ ScriptReader::Status ScriptReader::parseLine(const std::string& text, int lineNu
             break;
         }
         case Kind::Key:
-            if (auto key = words.size() == 1 ? keyNamed(words[0]) : std::nullopt) {
+            if (words.size() == 1 && words[0] == "erase") {
+                command.key = EventKeyboard::KeyCode::KEY_BACK;
+                command.erase = true;
+            } else if (auto key = words.size() == 1 ? keyNamed(words[0]) : std::nullopt) {
                 command.key = *key;
             } else {
                 return fail(
-                    "key needs back, menu, escape, space, enter, an arrow, a letter or a digit");
+                    "key needs back, menu, escape, space, enter, erase, an arrow, a letter or a "
+                    "digit");
             }
+            break;
+        case Kind::Type:
+            if (rest.empty()) return fail("type needs text");
+            command.file = rest;
+            break;
+        case Kind::Drop:
+            if (rest.empty()) return fail("drop needs a file name");
+            command.file = rest;
             break;
         case Kind::Shot:
             if (rest.empty()) return fail("shot needs a file name");

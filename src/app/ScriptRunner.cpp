@@ -72,10 +72,23 @@ ScriptRunner::Outcome ScriptRunner::execute(const ScriptCommand& command) {
             dispatcher()->handleTouchEnded(kScriptTouch, command.point);
             return next(frame());
         case Kind::Key: {
+            const bool enter = command.key == EventKeyboard::KeyCode::KEY_ENTER;
+            if ((enter || command.erase) && dispatcher()->isTextEntry()) {
+                dispatcher()->handleTextInput(enter ? EventDispatcher::kEnterText
+                                                    : EventDispatcher::kEraseText);
+                return next(frame());
+            }
+            if (enter) return next(frame());
             dispatcher()->handleKeyPressed(command.key);
             dispatcher()->handleKeyReleased(command.key);
             return next(frame());
         }
+        case Kind::Type:
+            if (dispatcher()->isTextEntry()) dispatcher()->handleTextInput(command.file);
+            return next(frame());
+        case Kind::Drop:
+            dispatcher()->handleFileDrop(command.file);
+            return next(frame());
         case Kind::Shot: {
             Renderer* renderer = Director::getInstance()->getRenderer();
             if (!renderer || !renderer->saveScreenshot(command.file)) {

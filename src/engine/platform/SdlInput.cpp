@@ -30,6 +30,17 @@ void toForeground() {
     if (Application* app = Application::getInstance()) app->enterForeground();
 }
 
+// Keys that edit typed text while text entry is on.
+bool isEditKey(SDL_Keycode key) {
+    return key == SDLK_BACKSPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER;
+}
+
+// Keys that type text: while text entry is on they arrive as text, not as keys.
+bool typesText(SDL_Keycode key) {
+    return (key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9) ||
+           (key >= SDLK_KP_1 && key <= SDLK_KP_0) || key == SDLK_SPACE;
+}
+
 }  // namespace
 
 void SdlInput::setWindowSize(int width, int height) {
@@ -153,6 +164,14 @@ void SdlInput::handleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_KEYDOWN:
+            if (dispatcher()->isTextEntry() && isEditKey(event.key.keysym.sym)) {
+                // Held down, erasing goes on.
+                dispatcher()->handleTextInput(event.key.keysym.sym == SDLK_BACKSPACE
+                                                  ? EventDispatcher::kEraseText
+                                                  : EventDispatcher::kEnterText);
+                break;
+            }
+            if (dispatcher()->isTextEntry() && typesText(event.key.keysym.sym)) break;
             if (event.key.repeat) break;  // a held key is one press
             if (event.key.keysym.sym == SDLK_F11 && m_onFullScreen) {
                 m_onFullScreen();
@@ -161,8 +180,18 @@ void SdlInput::handleEvent(const SDL_Event& event) {
             if (auto code = keyCodeFor(event.key.keysym.sym)) dispatcher()->handleKeyPressed(*code);
             break;
         case SDL_KEYUP:
+            if (dispatcher()->isTextEntry() &&
+                (isEditKey(event.key.keysym.sym) || typesText(event.key.keysym.sym)))
+                break;
             if (auto code = keyCodeFor(event.key.keysym.sym))
                 dispatcher()->handleKeyReleased(*code);
+            break;
+        case SDL_TEXTINPUT:
+            if (dispatcher()->isTextEntry()) dispatcher()->handleTextInput(event.text.text);
+            break;
+        case SDL_DROPFILE:
+            if (event.drop.file) dispatcher()->handleFileDrop(event.drop.file);
+            SDL_free(event.drop.file);
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {

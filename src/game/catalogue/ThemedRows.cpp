@@ -16,6 +16,8 @@
 #include "game/themed/CMiWu.h"
 #include "game/themed/CRotationView.h"
 #include "game/themed/CShanDianMode.h"
+#include "game/themed/CShootMoon.h"
+#include "game/themed/CShootMoon.h"
 #include "game/themed/CZhuGuangMode.h"
 #include "game/themed/CZhuaXiaoJi.h"
 #include "game/themed/RelayMode.h"
@@ -182,12 +184,13 @@ Row catRow() {
 }
 
 Row shootmoonRow() {
-    Row row{.mode = 17,
+    Row row{.mode = CShootMoon::kMode,
             .scene = "CShootMoon",
             .event = "shootmoon",
             .tileImage = "cai_18.png",
             .titleImage = "bk_t_21.png",
             .resultTitle = "bk_t_95.png"};
+    row.start = CModeTable::starts<CShootMoon>();
     return row;
 }
 
