@@ -17,6 +17,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
+#include "game/ui/CKeyHelp.h"
 #include "game/ui/MySprite.h"
 #include "game/ui/Tools.h"
 #include "game/ui/zokUILabel.h"
@@ -130,6 +131,7 @@ bool jieti::init() {
 
     addArrows();
     addScore();
+    CKeyHelp::showIn(this, "arrows", {win.width * 0.5f, win.height - 160.f});
     m_alive = true;
     return true;
 }
@@ -200,6 +202,18 @@ void jieti::addStepAbove() {
                      : direction == Direction::UpLeft ? -kStep
                                                       : 0.f;
     addStep(last->getPositionX() + dx, last->getPositionY() + kStep, last->getTag() + 1);
+}
+
+void jieti::onKeyPressed(tf::EventKeyboard::KeyCode keyCode, tf::Event*) {
+    using Key = tf::EventKeyboard::KeyCode;
+    const int arrow = keyCode == Key::KEY_LEFT_ARROW    ? 0
+                      : keyCode == Key::KEY_UP_ARROW    ? 1
+                      : keyCode == Key::KEY_RIGHT_ARROW ? 2
+                                                        : -1;
+    if (arrow < 0 || !m_arrows[arrow] || !m_arrows[arrow]->isVisible()) return;
+    if (arrow == 0) onLeft();
+    if (arrow == 1) onUp();
+    if (arrow == 2) onRight();
 }
 
 void jieti::onLeft() {

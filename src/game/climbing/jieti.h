@@ -37,6 +37,8 @@ class jieti : public CMiniGame {
     // The direction of a new step above one in `column`: `draw` is the random draw, 0 or 1 in
     // the beginner game, 0 to 2 in the advanced one; the edge columns turn the staircase back.
     static Direction nextStep(int gameKind, int column, int draw);
+    // The arrow keys press the arrows the game shows, as a finger would.
+    void onKeyPressed(tf::EventKeyboard::KeyCode keyCode, tf::Event* event) override;
     // The arrows as the player presses them.
     void onLeft();
     void onUp();

@@ -186,4 +186,30 @@ TEST_F(jietiTest, DropsFallOnlyFromTheFiftiethStep) {
     EXPECT_LT(game->getDrop()->getPositionY(), top) << "it falls";
 }
 
+// The arrow keys press the arrows on the screen; the beginner game hides its up arrow, and so
+// its key does nothing there.
+TEST_F(jietiTest, TheArrowKeysPressTheArrowsTheGameShows) {
+    using Key = tf::EventKeyboard::KeyCode;
+    const auto keyOf = [](Direction d) {
+        return d == Direction::UpLeft ? Key::KEY_LEFT_ARROW
+               : d == Direction::Up   ? Key::KEY_UP_ARROW
+                                      : Key::KEY_RIGHT_ARROW;
+    };
+    const auto stroke = [](Key key) {
+        dispatcher()->handleKeyPressed(key);
+        dispatcher()->handleKeyReleased(key);
+        frames(1);
+    };
+    jieti* game = start(0);
+    stroke(Key::KEY_UP_ARROW);
+    EXPECT_EQ(game->getStepsClimbed(), 0);
+    EXPECT_TRUE(game->getAlive());
+    for (int climbed = 1; climbed <= 3; ++climbed) {
+        stroke(keyOf(rightArrow(game)));
+        EXPECT_EQ(game->getStepsClimbed(), climbed);
+    }
+    stroke(keyOf(rightArrow(game, true)));
+    EXPECT_FALSE(game->getAlive()) << "a wrong arrow's key steps into the air";
+}
+
 }  // namespace
