@@ -7,13 +7,12 @@ namespace {
 using Row = CModeTable::Row;
 
 Row circleRow() {
-    Row row{.mode = 28,
+    return {.mode = 28,
             .scene = "GameScene",
             .event = "circle",
             .tileImage = "cai_29.png",
             .titleImage = "bk_t_32.png",
             .resultTitle = "bk_t_106.png"};
-    return row;
 }
 
 }  // namespace

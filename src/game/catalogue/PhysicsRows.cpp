@@ -7,7 +7,7 @@ namespace {
 using Row = CModeTable::Row;
 
 Row rushRow() {
-    Row row{.mode = 24,
+    return {.mode = 24,
             .scene = "FlySky",
             .event = "Rush",
             .tileImage = "cai_25.png",
@@ -15,28 +15,25 @@ Row rushRow() {
             .resultTitle = "bk_t_102.png",
             .badge = true,
             .hot = true};
-    return row;
 }
 
 Row flyingBirdRow() {
-    Row row{.mode = 35,
+    return {.mode = 35,
             .scene = "MiNiGame",
             .event = "FlyingBird",
             .prefix = CModeTable::EventPrefix::Underscore,
             .tileImage = "cai_36.png",
             .titleImage = "newbk_t_39.png",
             .resultTitle = "bk_t_113.png"};
-    return row;
 }
 
 Row snakeRow() {
-    Row row{.mode = 38,
+    return {.mode = 38,
             .scene = "SnakeMode",
             .event = "Snake",
             .prefix = CModeTable::EventPrefix::Underscore,
             .tileImage = "cai_39.png",
             .resultTitle = "bk_t_116.png"};
-    return row;
 }
 
 }  // namespace
