@@ -19,9 +19,6 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "game/climbing/PlatformSp.h"
-#include "game/data/GameData.h"
-#include "game/host/CPlatformDelegate.h"
-#include "game/modes/XingXing.h"
 #include "game/results/ResultHandOff.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
@@ -32,7 +29,6 @@ namespace {
 
 constexpr float kStartHeight = 35.f;
 constexpr float kGap = 2.f;
-constexpr int kRandomPickOrder = 100;
 constexpr int kPlateOrder = 10;
 constexpr int kPieceOrder = 100;
 constexpr int kPraiseOrder = 100;
@@ -55,16 +51,14 @@ tf::Action* fallAway(float degrees, tf::FiniteTimeAction* then) {
 
 }  // namespace
 
+PyrmidMode::PyrmidMode() : CMiniGame(kMode) {}
+
 PyrmidMode* PyrmidMode::create() {
     return tf::createWith(new PyrmidMode(), [](PyrmidMode* scene) { return scene->init(); });
 }
 
-PyrmidMode::~PyrmidMode() {
-    unscheduleAllCallbacks();
-}
-
 bool PyrmidMode::init() {
-    if (!CSceneEx::init()) return false;
+    if (!CMiniGame::init()) return false;
     initData();
     initListener();
     initView();
@@ -72,7 +66,7 @@ bool PyrmidMode::init() {
 }
 
 void PyrmidMode::initData() {
-    XingXing::showRandomPick(this, kRandomPickOrder, "cai_26.png", "bk_t_103.png", "");
+    showRandomPick("cai_26.png", "bk_t_103.png", "");
     m_lastLeftEdge = 100.f;
     m_lastPlatform = m_movingPlatform = nullptr;
     m_score = 0;
@@ -118,22 +112,8 @@ void PyrmidMode::initView() {
     m_lastPlatform = m_movingPlatform;
 }
 
-void PyrmidMode::onEnter() {
-    CSceneEx::onEnter();
-    scheduleOnce([this](float dt) { onShowBanner(dt); }, 0.5f, "PyrmidMode.onShowBanner");
-    if (m_isOver) {
-        PyrmidMode* fresh = create();
-        if (!fresh) return;
-        tf::Director* director = tf::Director::getInstance();
-        director->popScene();
-        director->pushScene(fresh);
-        return;
-    }
-    GameData::getInstance()->addPlayTimesOnce(kMode);
-}
-
-void PyrmidMode::onShowBanner(float) {
-    CPlatformDelegate::setBannerVisible(true);
+CMiniGame* PyrmidMode::createAgain() const {
+    return create();
 }
 
 bool PyrmidMode::TouchBegin(tf::Touch*, tf::Event*) {
