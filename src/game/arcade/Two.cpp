@@ -35,6 +35,7 @@ constexpr int kBonusSeconds = 3;
 // A touch that moved no more than this on both axes is a tap, not a swipe.
 constexpr int kTapSlack = 10;
 constexpr int kBoardOrder = 10;
+constexpr int kLabelOrder = 20;
 constexpr int kLockOrder = 1000;
 constexpr float kLockSeconds = 2.f;
 
@@ -94,17 +95,11 @@ void Two::buildBoard() {
 }
 
 tf::Sprite* Two::buildScoreBoard() {
-    tf::Sprite* board = zok_CreateSprite("numberbg.png");
-    const tf::Size& boardSize = board->getContentSize();
-    board->setPosition(winSize().width / 2.f, winSize().height - boardSize.height);
-    m_rootLayer->addChild(board, kBoardOrder);
     zokUiGlobalData::getInstance()->setLabelFontSize(30);
-    m_scoreLabel = zokUILabel::create("num_blue.png", 17, 25, '-');
+    tf::Sprite* board = zok_CreateScorePlate(m_scoreLabel, kLabelOrder);
+    m_rootLayer->addChild(board, kBoardOrder);
     if (!m_scoreLabel) return nullptr;
-    m_scoreLabel->setString("0");
-    m_scoreLabel->setPosition(boardSize.width * 0.5f, boardSize.height * 0.5f);
     m_scoreLabel->setScale(1.4f);
-    board->addChild(m_scoreLabel, 20);
     return board;
 }
 

@@ -30,6 +30,7 @@ namespace {
 constexpr float kStartHeight = 35.f;
 constexpr float kGap = 2.f;
 constexpr int kPlateOrder = 10;
+constexpr int kLabelOrder = 20;
 constexpr int kPieceOrder = 100;
 constexpr int kPraiseOrder = 100;
 // The top of the tower is kept under this share of the window.
@@ -81,16 +82,7 @@ void PyrmidMode::initView() {
     const tf::Size win = winSize();
     addChild(tf::LayerColor::create({250, 250, 250, 255}, win.width, win.height), -1);
 
-    tf::Sprite* plate = zok_CreateSprite("numberbg.png");
-    const tf::Size& plateSize = plate->getContentSize();
-    plate->setPosition(win.width / 2.f, win.height - plateSize.height);
-    addChild(plate, kPlateOrder);
-    m_scoreLabel = zokUILabel::create("num_blue.png", 17, 25, '-');
-    if (m_scoreLabel) {
-        m_scoreLabel->setString("0");
-        m_scoreLabel->setPosition(plateSize.width / 2.f, plateSize.height / 2.f);
-        plate->addChild(m_scoreLabel, 20);
-    }
+    addChild(zok_CreateScorePlate(m_scoreLabel, kLabelOrder), kPlateOrder);
 
     for (int i = 0; i < 4; ++i) {
         tf::Sprite* table = zok_CreateSprite("table.png");

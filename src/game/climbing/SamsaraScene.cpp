@@ -82,10 +82,7 @@ void SamsaraScene::initView() {
     }
 
     auto tip = [&](const char* card, const char* text, float x) {
-        tf::Sprite* sprite = zok_CreateSprite(card);
-        tf::Sprite* words = zok_CreateSprite(text);
-        zok_ToNodeCenter(words, sprite);
-        sprite->addChild(words);
+        tf::Sprite* sprite = zok_CreateTipPanel(card, text);
         sprite->setPosition(x, 0.7f * win.height);
         addChild(sprite, kTipOrder);
         return sprite;

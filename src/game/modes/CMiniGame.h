@@ -39,8 +39,9 @@ class CMiniGame : public CSceneEx {
   protected:
     explicit CMiniGame(int playMode);
 
-    // A new game of the same sub-mode, not yet shown; nullptr when it cannot be made.
-    virtual CMiniGame* createAgain() const = 0;
+    // A new game of the same sub-mode, not yet shown; nullptr when it cannot be made. A game
+    // that starts over in place each time it is shown never ends this way and needs none.
+    virtual CMiniGame* createAgain() const { return nullptr; }
     // Whether the game on screen has ended, so that showing it again starts a fresh one;
     // by default once its result was asked for.
     virtual bool getGameOver() const { return m_resultRequested; }
