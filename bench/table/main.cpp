@@ -25,6 +25,7 @@
 #include "game/catalogue/CModeTable.h"
 #include "game/data/GameData.h"
 #include "game/modes/CClassicNormal.h"
+#include "game/physics/FlySky.h"
 #include "game/shell/CSingleton.h"
 
 namespace {
@@ -140,6 +141,26 @@ BenchTable::Row busiestModeRow(const std::vector<ModeTimes>& modes) {
             row.note += " The classic 150 race alone: mean " + format("%.3f ms", mode.meanCpu()) +
                         " over " + std::to_string(mode.frames()) + " frames.";
     }
+    return row;
+}
+
+// The rising ball: the frames of its game, physics world included, against the frame budget.
+BenchTable::Row risingBallRow(const std::vector<ModeTimes>& modes) {
+    BenchTable::Row row{"Rising ball's frame (update + physics + draw) / 16.7 ms", "", 0.0,
+                        kFrameGoal, ""};
+    const std::string name = "Rush " + std::to_string(FlySky::kMode) + ":0";
+    for (const ModeTimes& mode : modes) {
+        if (mode.name != name || mode.frames() < kFewestFrames) continue;
+        row.value = format("%.3f ms", mode.meanCpu());
+        row.ratio = mode.meanCpu() / kFrameBudgetMs;
+        row.note = "Mean processor time of the " + std::to_string(mode.frames()) +
+                   " frames of a rising ball game in the busiest-mode run above, tapped up "
+                   "whenever it sank below the middle (" +
+                   std::to_string(mode.play.taps) + " taps); its 99th percentile " +
+                   format("%.3f ms", percentile(mode.play.frameCpuMs, 0.99)) + ".";
+        return row;
+    }
+    row.note = "the rising ball did not start";
     return row;
 }
 
@@ -448,6 +469,10 @@ int main(int argc, char** argv) {
             }
         }
         table.add(busiestModeRow(modes));
+        if (BenchTable::Row ball = risingBallRow(modes); !ball.value.empty())
+            table.add(ball);
+        else
+            table.addFailed(ball.measure, kFrameGoal, ball.note);
         table.add(classicOverDirectRow(race));
         addBusiestThemedRows(table, modes);
         table.add(startUp);

@@ -1,15 +1,21 @@
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CModeTable.h"
+#include "game/physics/FlySky.h"
+#include "game/physics/MiNiGame.h"
+#include "game/physics/SnakeMode.h"
 
-// Modes not built yet have no starter: their tiles show grey and nothing starts them.
+// The physics games run in a scene of their own with a physics world: the scene is plain and
+// the game is the one layer in it, which is the class a row names. Modes not built yet have no
+// starter: their tiles show grey and nothing starts them.
 namespace {
 
 using Row = CModeTable::Row;
 
 Row rushRow() {
-    return {.mode = 24,
+    return {.mode = FlySky::kMode,
             .scene = "FlySky",
             .event = "Rush",
+            .start = [](int) { return FlySky::createPhysicsScene(); },
             .tileImage = "cai_25.png",
             .titleImage = "bk_t_28.png",
             .resultTitle = "bk_t_102.png",
@@ -18,22 +24,25 @@ Row rushRow() {
 }
 
 Row flyingBirdRow() {
-    return {.mode = 35,
+    return {.mode = MiNiGame::kMode,
             .scene = "MiNiGame",
             .event = "FlyingBird",
             .prefix = CModeTable::EventPrefix::Underscore,
+            .start = [](int) { return MiNiGame::createScene(); },
             .tileImage = "cai_36.png",
             .titleImage = "newbk_t_39.png",
             .resultTitle = "bk_t_113.png"};
 }
 
 Row snakeRow() {
-    return {.mode = 38,
+    return {.mode = SnakeMode::kMode,
             .scene = "SnakeMode",
             .event = "Snake",
             .prefix = CModeTable::EventPrefix::Underscore,
+            .start = [](int) { return SnakeMode::createPhysicsScene(); },
             .tileImage = "cai_39.png",
-            .resultTitle = "bk_t_116.png"};
+            .resultTitle = "bk_t_116.png",
+            .replayOnly = true};
 }
 
 }  // namespace
