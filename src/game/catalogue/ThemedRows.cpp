@@ -16,6 +16,7 @@
 #include "game/themed/CMiWu.h"
 #include "game/themed/CRotationView.h"
 #include "game/themed/CShanDianMode.h"
+#include "game/themed/CShootMoon.h"
 #include "game/themed/CZhuGuangMode.h"
 #include "game/themed/CZhuaXiaoJi.h"
 #include "game/themed/RelayMode.h"
@@ -172,9 +173,10 @@ Row catRow() {
 }
 
 Row shootmoonRow() {
-    return {.mode = 17,
+    return {.mode = CShootMoon::kMode,
             .scene = "CShootMoon",
             .event = "shootmoon",
+            .start = CModeTable::starts<CShootMoon>(),
             .tileImage = "cai_18.png",
             .titleImage = "bk_t_21.png",
             .resultTitle = "bk_t_95.png"};
