@@ -77,12 +77,8 @@ bool CRotationBall::init() {
     m_timeBar->setPosition(icon->getPositionX() + 110.f, icon->getPositionY());
     addChild(m_timeBar, kIconOrder);
 
-    m_scoreLabel = tf::Label::createWithCharMap("number.png", 32, 42, '.');
+    m_scoreLabel = zok_CreateRedScoreLabel();
     if (m_scoreLabel) {
-        m_scoreLabel->setAnchorPoint({0.5f, 0.5f});
-        m_scoreLabel->setColor({255, 0, 0});
-        m_scoreLabel->setScale(0.7f);
-        m_scoreLabel->setString("0");
         m_scoreLabel->setPosition(icon->getPosition());
         addChild(m_scoreLabel, kScoreOrder);
     }

@@ -70,12 +70,8 @@ bool CWeiBu::init() {
     plate->setPosition(win.width * 0.5f, win.height - plate->getContentSize().height - 0.6f);
     plate->setColor(kGrey);
     addChild(plate, kPlateOrder);
-    m_scoreLabel = tf::Label::createWithCharMap("number.png", 32, 42, '.');
+    m_scoreLabel = zok_CreateRedScoreLabel();
     if (m_scoreLabel) {
-        m_scoreLabel->setAnchorPoint({0.5f, 0.5f});
-        m_scoreLabel->setColor({255, 0, 0});
-        m_scoreLabel->setScale(0.7f);
-        m_scoreLabel->setString("0");
         m_scoreLabel->setPosition(plate->getPosition());
         addChild(m_scoreLabel, kScoreOrder);
     }

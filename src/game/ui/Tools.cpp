@@ -208,6 +208,16 @@ Sprite* zok_CreateScorePlate(zokUILabel*& label, int labelOrder) {
     return plate;
 }
 
+Label* zok_CreateRedScoreLabel() {
+    Label* label = Label::createWithCharMap("number.png", 32, 42, '.');
+    if (!label) return nullptr;
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setColor({255, 0, 0});
+    label->setScale(0.7f);
+    label->setString("0");
+    return label;
+}
+
 void zok_ToNodeCenter(Node* node, Node* parent) {
     if (!node) return;
     const Size size = parentSize(parent);

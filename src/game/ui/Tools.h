@@ -56,6 +56,9 @@ tf::Sprite* zok_CreateTipPanel(const std::string& panel, const std::string& capt
 // below the top) with, at its centre at `labelOrder`, `label`: a blue digit label showing "0",
 // or nullptr when that cannot be made. The caller adds the plate.
 tf::Sprite* zok_CreateScorePlate(zokUILabel*& label, int labelOrder);
+// Red score digits ("number.png") at 0.7 scale showing "0", anchored at their middle; nullptr
+// when the font cannot be made.
+tf::Label* zok_CreateRedScoreLabel();
 
 // Centre of parent's content, or of the window when parent is null.
 void zok_ToNodeCenter(tf::Node* node, tf::Node* parent = nullptr);
