@@ -151,10 +151,21 @@ InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames, int di
                                         int endFrames) {
     Play play;
     if (!m_ready) return play;
-    tf::RefPtr<tf::Scene> game(CSingleton<CModeTable>::getInstance()->start(mode, sub));
-    if (!game) return play;
-    // The pushed scene runs from the next frame on.
-    m_application.stepFrame();
+    tf::RefPtr<tf::Scene> game;
+    // The game is made inside a frame, as a tap on its tile makes it: that is the game's first
+    // frame (less the drawing of the screen below), the one in which it first runs the second.
+    for (int first = 0; first < 2; ++first) {
+        const double startCpu = threadCpuMs();
+        const Clock::time_point start = Clock::now();
+        if (first == 0) {
+            game = CSingleton<CModeTable>::getInstance()->start(mode, sub);
+            if (!game) return play;
+        } else {
+            m_application.stepFrame();
+        }
+        play.frameCpuMs.push_back(threadCpuMs() - startCpu);
+        play.frameWallMs.push_back(millisecondsSince(start));
+    }
     play.started = director()->getRunningScene() == game.get();
     play.themed =
         dynamic_cast<CThemedMode*>(game.get()) || dynamic_cast<CCeRuGameMode*>(game.get());
