@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/GameData.h"
@@ -125,6 +126,9 @@ void CMainMenu::_buildScreen() {
 
 void CMainMenu::onEnter() {
     CSceneEx::onEnter();
+    // Back on the menu, the pictures only the last game showed are let go; what a sheet or a
+    // screen still holds stays.
+    tf::TextureCache::getInstance()->removeUnusedTextures();
     CPlatformDelegate::setBannerVisible(false);
     zokUiGlobalData* ui = zokUiGlobalData::getInstance();
     ui->setLabelFontSize(60.f);
