@@ -22,6 +22,25 @@ bool isStartPanel(const JsonValue& node) {
     return false;
 }
 
+// What the one-touch flying games keep up (a picture, or the prefix of its frames): a tap
+// anywhere throws it up again, once it has sunk below this share of the screen.
+constexpr std::string_view kFlyerImages[] = {"qt_pic_1.png", "minigame/BirdFly/bird_"};
+constexpr float kFlyerLow = 0.45f;
+// The flying bird's prompt for its first tap.
+constexpr std::string_view kFlyerPrompt = "minigame/BirdFly/x_ic_28.png";
+
+bool isFlyer(const JsonValue& node) {
+    const std::string& image = node["image"].asString();
+    for (std::string_view flyer : kFlyerImages) {
+        if (image.compare(0, flyer.size(), flyer) == 0) return true;
+    }
+    return false;
+}
+
+bool isFlyerPrompt(const JsonValue& node) {
+    return node["image"].asString() == kFlyerPrompt;
+}
+
 bool isTarget(const JsonValue& node) {
     const std::string& image = node["image"].asString();
     if (image.empty() || node["opacity"].asNumber() != 255) return false;
@@ -50,6 +69,16 @@ void findLowest(const JsonValue& node, float screenHeight, const Match& match,
 
 std::optional<DumpBot::Point> DumpBot::nextTarget(const JsonValue& screen, float screenHeight) {
     std::optional<Point> best;
+    // A flying game is played by its flyer alone: the pieces around it are not to be tapped.
+    findLowest(screen, screenHeight, isFlyer, best);
+    if (best) {
+        const Point flyer = *best;
+        best.reset();
+        findLowest(screen, screenHeight, isFlyerPrompt, best);
+        if (best) return best;
+        if (flyer.y < kFlyerLow * screenHeight) return Point{flyer.x, screenHeight / 2.f};
+        return std::nullopt;
+    }
     findLowest(screen, screenHeight, isTarget, best);
     if (!best) findLowest(screen, screenHeight, isStartPanel, best);
     return best;

@@ -9,6 +9,8 @@
 // lowest target tile on screen that is shown and not yet hit (hit tiles turn pale). Targets are
 // the black tile, the pictures the themed modes use for theirs and the pieces of the arcade
 // games. A game with no tiles that waits for a first touch is started by a tap on its prompt.
+// In the flying games a tap throws the ball or the bird up whenever it has sunk below the
+// middle of the screen.
 class DumpBot {
   public:
     struct Point {

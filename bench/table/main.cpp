@@ -18,11 +18,14 @@
 #include <vector>
 
 #include "BenchTable.h"
+#include "ClickToSound.h"
 #include "InProcessGame.h"
 #include "ProgramRuns.h"
+#include "engine/audio/AudioEngine.h"
 #include "game/catalogue/CModeTable.h"
 #include "game/data/GameData.h"
 #include "game/modes/CClassicNormal.h"
+#include "game/physics/FlySky.h"
 #include "game/shell/CSingleton.h"
 
 namespace {
@@ -39,6 +42,10 @@ constexpr double kSessionPeakGoalMib = 128.0;
 constexpr double kSessionGrowthGoalMib = 8.0;
 // The mode whose way through the screens is timed.
 constexpr const char* kChangeSub = "25";
+// Clicks on the window for the click-to-sound rows, and their goals in milliseconds.
+constexpr int kClicks = 150;
+constexpr double kClickMedianGoalMs = 12.0;
+constexpr double kClickWorstGoalMs = 20.0;
 // Frames a whole 150-row race may take, and frames each other game is played for.
 constexpr int kRaceFrames = 20000;
 constexpr int kModeFrames = 300;
@@ -234,6 +241,26 @@ BenchTable::Row busiestModeRow(const std::vector<ModeTimes>& modes) {
     return row;
 }
 
+// The rising ball: the frames of its game, physics world included, against the frame budget.
+BenchTable::Row risingBallRow(const std::vector<ModeTimes>& modes) {
+    BenchTable::Row row{"Rising ball's frame (update + physics + draw) / 16.7 ms", "", 0.0,
+                        kFrameGoal, ""};
+    const std::string name = "Rush " + std::to_string(FlySky::kMode) + ":0";
+    for (const ModeTimes& mode : modes) {
+        if (mode.name != name || mode.frames() < kFewestFrames) continue;
+        row.value = format("%.3f ms", mode.meanCpu());
+        row.ratio = mode.meanCpu() / kFrameBudgetMs;
+        row.note = "Mean processor time of the " + std::to_string(mode.frames()) +
+                   " frames of a rising ball game in the busiest-mode run above, tapped up "
+                   "whenever it sank below the middle (" +
+                   std::to_string(mode.play.taps) + " taps); its 99th percentile " +
+                   format("%.3f ms", percentile(mode.play.frameCpuMs, 0.99)) + ".";
+        return row;
+    }
+    row.note = "the rising ball did not start";
+    return row;
+}
+
 // Means over the frames that were drawn again directly.
 struct DirectMeans {
     size_t frames = 0;
@@ -357,8 +384,10 @@ void addBusiestThemedRows(BenchTable& table, const std::vector<ModeTimes>& modes
                "the same game, every frame: " + directDrawing(means)});
 }
 
+constexpr const char* kTapToNote = "Frames from a tap's dispatch to its note starting in the mixer";
+
 BenchTable::Row tapToNoteRow(const InProcessGame::Play& race) {
-    BenchTable::Row row{"Frames from a tap to the start of its note", "", 0.0, 0.0, ""};
+    BenchTable::Row row{kTapToNote, "", 0.0, 0.0, ""};
     if (race.noteDelays.empty()) {
         row.note = "not measured: the race had no taps";
         return row;
@@ -374,8 +403,9 @@ BenchTable::Row tapToNoteRow(const InProcessGame::Play& race) {
                 std::to_string(race.noteDelays.size()) + " taps)";
     row.ratio = worst;
     row.note =
-        "the same classic 150 race: for each tap the Director frame it was dispatched in "
-        "against the frame the audio engine started its note in; after that frame " +
+        "the same classic 150 race, the touch handler called directly (no window, no clock): for "
+        "each tap the Director frame it was dispatched in against the frame the audio engine "
+        "started its note in; after that frame " +
         std::string(race.silentNotes == 0 ? "a mixer channel was playing every time"
                                           : std::to_string(race.silentNotes) +
                                                 " notes had no mixer channel playing") +
@@ -406,16 +436,120 @@ void addSessionMemoryRows(BenchTable& table, const std::vector<ModeTimes>& modes
                          "menu after the first (the 150-row race)."});
 }
 
+template <class Part>
+std::vector<double> partOf(const std::vector<ClickToSound::Tap>& taps, Part part) {
+    std::vector<double> values;
+    for (const ClickToSound::Tap& tap : taps) values.push_back(tap.*part);
+    return values;
+}
+
+std::string medianAndWorst(const std::vector<ClickToSound::Tap>& taps,
+                           double ClickToSound::Tap::*part) {
+    const std::vector<double> values = partOf(taps, part);
+    return format("%.1f", percentile(values, 0.5)) + " / " +
+           format("%.1f ms", *std::max_element(values.begin(), values.end()));
+}
+
+std::string clickNote(const ClickToSound::Result& result, int bufferFrames) {
+    using Tap = ClickToSound::Tap;
+    return "the real program in its 480 × 800 window on a virtual X display (Xvfb), started on "
+           "classic:150 and driven through `--script -` only to read the board (`dump`, then "
+           "`wait " +
+           std::to_string(ClickToSound::kWaitFrames) +
+           "` frames at the window's 60 Hz); in each wait one XTest click (press and release "
+           "sent from this process, its moment taken as the press leaves) on the lowest black "
+           "tile, 20 to 250 ms into the wait, off the frames' beat; SDL's disk audio driver writes "
+           "the mixer's " +
+           std::to_string(bufferFrames) +
+           "-frame buffers into a named pipe read here as they come (through stdio, 4096 bytes "
+           "at a time while the driver writes the buffer after them; each buffer's mixing time "
+           "is worked out from that arrival and the driver's measured period of " +
+           format("%.2f ms", result.bufferPeriodMs) +
+           "); each note the game logged is decoded as the game decodes it and found in the "
+           "output to the sample, every note placed before taken out; heard = its first sample "
+           "above -40 dBFS, played from when its buffer was mixed. " +
+           std::to_string(result.taps.size()) + " notes of " + std::to_string(result.clicks) +
+           " clicks in " + std::to_string(result.races) + " races (" +
+           std::to_string(result.rests) + " clicks on a rest, " +
+           std::to_string(result.unanswered) +
+           " not found); median / worst of each stage: click to the game starting the note " +
+           medianAndWorst(result.taps, &Tap::clickToStart) + ", to the mixer's buffer " +
+           medianAndWorst(result.taps, &Tap::startToMixed) + ", the note's own silent start " +
+           medianAndWorst(result.taps, &Tap::leadSilence) + "; " +
+           std::to_string(result.lateBuffers) + " times in " + std::to_string(result.buffers) +
+           " buffers the mixer fell more than a buffer behind its pace (and " +
+           std::to_string(result.readLate) +
+           " times only this reader, picking the output up late). Measured before the rest of the "
+           "table "
+           "is pinned to one core: the X server, the game, its mixer thread and this reader "
+           "each run on a core of their own, as on a player's machine.";
+}
+
+void addClickRows(BenchTable& table, const ClickToSound::Result& result, int bufferFrames) {
+    const char* median = "Click on a tile to its note heard, median / 12 ms";
+    const char* worst = "Click on a tile to its note heard, worst / 20 ms";
+    if (!result.problem.empty() || result.taps.size() < size_t(kClicks / 2)) {
+        const std::string why = result.problem.empty()
+                                    ? std::to_string(result.taps.size()) + " of " +
+                                          std::to_string(result.clicks) + " clicks were heard"
+                                    : result.problem;
+        table.addFailed(median, 1.0, why);
+        table.addFailed(worst, 1.0, why);
+        return;
+    }
+    const std::vector<double> heard = partOf(result.taps, &ClickToSound::Tap::clickToAudible);
+    const double middle = percentile(heard, 0.5);
+    const double most = *std::max_element(heard.begin(), heard.end());
+    table.add({median, format("%.1f ms", middle), middle / kClickMedianGoalMs, 1.0,
+               clickNote(result, bufferFrames)});
+    table.add({worst, format("%.1f ms", most), most / kClickWorstGoalMs, 1.0,
+               "the same clicks as the row above, the slowest of them."});
+}
+
+// `--underruns SECONDS`: clicks through classic races for that long and counts the mixer's
+// buffers that came late, with the click-to-sound figures of the whole run.
+int underrunRun(const fs::path& scratch, double seconds) {
+    const int frames = tf::AudioEngine::kBufferFrames;
+    ClickToSound clicks({TILEFALL_BINARY, TILEFALL_RES_DIR, scratch.string(), frames});
+    const ClickToSound::Result result = clicks.measure(0, seconds);
+    if (!result.problem.empty()) {
+        std::cerr << "not measured: " << result.problem << "\n";
+        return 1;
+    }
+    std::cout << "the mixer fell more than a buffer behind " << result.lateBuffers << " times in "
+              << result.buffers << " buffers of " << frames << " frames (" << result.readLate
+              << " times only the reader was late), in " << format("%.0f s", result.seconds)
+              << " of " << result.races << " classic races\n"
+              << clickNote(result, frames) << "\n";
+    if (!result.taps.empty()) {
+        const std::vector<double> heard = partOf(result.taps, &ClickToSound::Tap::clickToAudible);
+        std::cout << "click to heard: median " << format("%.1f ms", percentile(heard, 0.5))
+                  << ", worst " << format("%.1f ms", *std::max_element(heard.begin(), heard.end()))
+                  << "\n";
+    }
+    return result.lateBuffers == 0 ? 0 : 1;
+}
+
 }  // namespace
 
-int main() {
-    int pinned = -1;
-    const int cpus = pinToOneCpu(pinned);
+int main(int argc, char** argv) {
     const fs::path scratch =
         fs::temp_directory_path() / ("tilefall-bench-" + std::to_string(getpid()));
     fs::remove_all(scratch);
     fs::create_directories(scratch);
-    std::cerr << "measuring; this takes about a minute and a half\n";
+    if (argc == 3 && std::string(argv[1]) == "--underruns") {
+        const int status = underrunRun(scratch, std::atof(argv[2]));
+        if (status == 0) fs::remove_all(scratch);
+        return status;
+    }
+    std::cerr << "measuring; this takes about two and a half minutes\n";
+
+    const int bufferFrames = tf::AudioEngine::kBufferFrames;
+    const ClickToSound::Result clicks =
+        ClickToSound({TILEFALL_BINARY, TILEFALL_RES_DIR, scratch.string(), bufferFrames})
+            .measure(kClicks, 0);
+    int pinned = -1;
+    const int cpus = pinToOneCpu(pinned);
 
     BenchTable table;
     ProgramRuns programs({TILEFALL_BINARY, TILEFALL_MINIMAL_SDL_BINARY, TILEFALL_RENDER_BENCH,
@@ -464,6 +598,10 @@ int main() {
         table.add(worstFrameRow(modes));
         table.add(sceneChangeRow(changes));
         table.add(busiestModeRow(modes));
+        if (BenchTable::Row ball = risingBallRow(modes); !ball.value.empty())
+            table.add(ball);
+        else
+            table.addFailed(ball.measure, kFrameGoal, ball.note);
         table.add(classicOverDirectRow(race));
         addBusiestThemedRows(table, modes);
         table.add(startUp);
@@ -472,9 +610,9 @@ int main() {
         if (race.ended && race.taps > 0) {
             table.add(tapToNoteRow(race));
         } else {
-            table.addFailed("Frames from a tap to the start of its note", 0.0,
-                            "the classic 150 race did not finish");
+            table.addFailed(kTapToNote, 0.0, "the classic 150 race did not finish");
         }
+        addClickRows(table, clicks, bufferFrames);
     }
 
     if (savedStderr >= 0) {

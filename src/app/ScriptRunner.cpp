@@ -37,7 +37,9 @@ bool ScriptRunner::isOver() const {
 
 bool ScriptRunner::frame() {
     if (isOver()) return false;
-    m_application.stepFrame();
+    // A window's frames keep their real-time pace, and a tap at the window is handled as it
+    // comes, as in a game without a script.
+    m_application.runFrame();
     ++m_framesRun;
     return !isOver();
 }

@@ -133,8 +133,10 @@ class MenuFlow : public TilefallProgram {
         std::vector<std::string> notes;
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
-            if (line.rfind(kNoteLine, 0) == 0)
-                notes.push_back(line.substr(std::string(kNoteLine).size()));
+            if (line.rfind(kNoteLine, 0) != 0) continue;
+            // "note music/C4.mp3 at 1234.567890": the file, without the time it started.
+            const std::string note = line.substr(std::string(kNoteLine).size());
+            notes.push_back(note.substr(0, note.find(' ')));
         }
         return notes;
     }

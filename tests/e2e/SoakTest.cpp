@@ -37,10 +37,18 @@ int fromEnvironment(const char* name, int fallback) {
     return value > 0 ? value : fallback;
 }
 
+// The running scene's class, or for a plain scene holding one layer (the start-up screen, the
+// physics games) that layer's.
+std::string screenType(const JsonValue& screen) {
+    const std::string type = screen["type"].asString();
+    const JsonValue& children = screen["children"];
+    if (type == "Scene" && children.items().size() == 1) return children[0]["type"].asString();
+    return type;
+}
+
 bool isGameScene(const std::string& type) {
-    // The start-up scene is a plain Scene.
-    static const std::set<std::string> notGames = {"CMainMenu", "CModeSel_New",
-                                                   "CGameFinishedScene", "Scene", ""};
+    static const std::set<std::string> notGames = {
+        "CMainMenu", "CModeSel_New", "CGameFinishedScene", "Loading", "Scene", ""};
     return notGames.count(type) == 0;
 }
 
@@ -124,7 +132,7 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
                 run.fault = "the program stopped answering at frame " + std::to_string(frame);
                 break;
             }
-            const std::string type = (*screen)["type"].asString();
+            const std::string type = screenType(*screen);
             // A transition leads from one scene to the next; what counts is where it ends.
             const bool passing = type.rfind("Transition", 0) == 0;
             if (!passing && type != previous) {

@@ -1,6 +1,7 @@
 #include "app/host/DesktopHost.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -169,8 +170,16 @@ void DesktopHost::install(const std::string& dataDir, bool simulateAds) {
     registry->add(CJavaHelper::kSoundNotePlayer, "playSound", "(Ljava/lang/String;)V",
                   [logNotes = debugLogging()](const HostArgs& args) -> HostValue {
                       const std::string& note = text(args, 0);
-                      if (logNotes) log("note %s", note.c_str());
                       AudioEngine::getInstance()->playEffect(note);
+                      if (logNotes) {
+                          // The system's monotonic clock: other programs can line a note up
+                          // with what they saw and heard.
+                          const double now =
+                              std::chrono::duration<double>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count();
+                          log("note %s at %.6f", note.c_str(), now);
+                      }
                       return false;
                   });
 }

@@ -8,7 +8,8 @@ namespace tf::app {
 // names, what a phone's host would do. Analytics events go to "events.log" in the data folder
 // (one line each), notes play through the audio engine, links open in the desktop's handler,
 // and full-screen ads exist only when simulated. With the environment variable TILEFALL_DEBUG set
-// to anything but "" or "0", every note played is logged as "note music/C4.mp3".
+// to anything but "" or "0", every note played is logged as "note music/C4.mp3 at 1234.567890":
+// the seconds of the system's monotonic clock right after the note started.
 class DesktopHost {
   public:
     // With `simulateAds`, an ad is always ready and showing one puts a panel over the game

@@ -20,8 +20,6 @@ namespace {
 AudioEngine* g_instance = nullptr;
 
 constexpr int kFrequency = 44100;
-// Small enough that a tap's note starts within the frame that handled the tap.
-constexpr int kBufferSamples = 512;
 constexpr int kChannels = 32;
 
 float clamp01(float v) {
@@ -93,7 +91,7 @@ struct AudioEngine::State {
 bool AudioEngine::State::openDevice() {
     const auto tryOpen = [] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferSamples, nullptr, 0) == 0)
+        if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) == 0)
             return true;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

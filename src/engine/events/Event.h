@@ -7,7 +7,7 @@ class Node;
 // What the dispatcher hands to listeners. Lives on the stack during one dispatch.
 class Event {
   public:
-    enum class Type { Touch, Keyboard, Acceleration, Custom };
+    enum class Type { Touch, Keyboard, Acceleration, Custom, PhysicsContact };
 
     explicit Event(Type type) : m_type(type) {}
     virtual ~Event() = default;

@@ -14,6 +14,8 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/EventTouch.h"
 #include "engine/events/Touch.h"
+#include "engine/physics/EventListenerPhysicsContact.h"
+#include "engine/physics/PhysicsContact.h"
 #include "engine/scene/Scene.h"
 
 namespace tf {
@@ -301,9 +303,10 @@ void EventDispatcher::dispatchEvent(Event* event) {
         return;
     }
     const EventListener::Type type =
-        event->getType() == Event::Type::Keyboard       ? EventListener::Type::Keyboard
-        : event->getType() == Event::Type::Acceleration ? EventListener::Type::Acceleration
-                                                        : EventListener::Type::Custom;
+        event->getType() == Event::Type::Keyboard         ? EventListener::Type::Keyboard
+        : event->getType() == Event::Type::Acceleration   ? EventListener::Type::Acceleration
+        : event->getType() == Event::Type::PhysicsContact ? EventListener::Type::PhysicsContact
+                                                          : EventListener::Type::Custom;
     ++m_dispatching;
     {
         for (const Registration& r : listenersInOrder(static_cast<int>(type))) {
@@ -322,6 +325,12 @@ void EventDispatcher::dispatchEvent(Event* event) {
                     auto* l = static_cast<EventListenerAcceleration*>(base);
                     Acceleration acc = static_cast<EventAcceleration*>(event)->getAcceleration();
                     if (l->onAccelerationEvent) l->onAccelerationEvent(&acc, event);
+                    break;
+                }
+                case EventListener::Type::PhysicsContact: {
+                    auto* l = static_cast<EventListenerPhysicsContact*>(base);
+                    auto* contact = static_cast<PhysicsContact*>(event);
+                    if (l->onContactBegin && !l->onContactBegin(*contact)) contact->refuse();
                     break;
                 }
                 default: {

@@ -11,7 +11,14 @@ class Node;
 // first) or with a fixed priority. The dispatcher retains it while registered.
 class EventListener : public Ref {
   public:
-    enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard, Acceleration, Custom };
+    enum class Type {
+        TouchOneByOne,
+        TouchAllAtOnce,
+        Keyboard,
+        Acceleration,
+        Custom,
+        PhysicsContact
+    };
 
     Type getType() const { return m_type; }
     // A disabled listener stays registered but hears nothing.

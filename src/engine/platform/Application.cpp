@@ -128,12 +128,16 @@ void Application::stepFrame() {
     if (!director->isEnded()) director->mainLoop();
 }
 
+void Application::runFrame() {
+    stepFrame();
+    if (m_view) m_view->waitForNextFrame();
+}
+
 void Application::run(uint64_t frameLimit) {
     Director* director = Director::getInstance();
     for (uint64_t frames = 0; !director->isEnded() && (frameLimit == 0 || frames < frameLimit);
          ++frames) {
-        stepFrame();
-        if (m_view) m_view->waitForNextFrame();
+        runFrame();
     }
 }
 

@@ -84,6 +84,9 @@ class Application {
     // --- loop ----------------------------------------------------------------------------------
     // One frame: pending platform events, then the Director's frame.
     void stepFrame();
+    // stepFrame(), then the wait until the next frame is due, in which input is handled the
+    // moment it arrives (no wait headless).
+    void runFrame();
     // Frames in real time until the Director ends or `frameLimit` frames ran (0: no limit).
     void run(uint64_t frameLimit);
 

@@ -91,10 +91,13 @@ void DesktopWindow::waitForNextFrame() {
     // catch up.
     if (m_nextFrameTicks == 0 || now > m_nextFrameTicks + period) m_nextFrameTicks = now;
     m_nextFrameTicks += period;
+    // The wait ends early for every event, which is handled there and then: a tap's note starts
+    // the moment the tap arrives, while the frame is still drawn when it is due.
     while (now < m_nextFrameTicks) {
-        uint64_t ms = (m_nextFrameTicks - now) * 1000 / frequency;
+        const uint64_t ms = (m_nextFrameTicks - now) * 1000 / frequency;
         if (ms == 0) break;
-        SDL_Delay(static_cast<uint32_t>(ms));
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(ms))) m_input.handleEvent(event);
         now = SDL_GetPerformanceCounter();
     }
 }

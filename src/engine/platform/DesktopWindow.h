@@ -13,7 +13,8 @@ struct _SDL_Sensor;
 
 namespace tf {
 
-// The resizable desktop window: SDL events become engine input, frames are paced to 60 Hz.
+// The resizable desktop window: SDL events become engine input the moment they arrive, frames are
+// paced to 60 Hz.
 class DesktopWindow : public View {
   public:
     // Starts SDL's video, events, timers and audio (the dummy audio driver, with one log line,
@@ -27,7 +28,10 @@ class DesktopWindow : public View {
     Renderer* getRenderer() const override { return m_renderer.get(); }
     Size getFrameSize() const override;
     void pollEvents() override;
+    // Handles input as it arrives until the next frame is due.
     void waitForNextFrame() override;
+    // When the frame being waited for is due, in SDL performance-counter ticks.
+    uint64_t getNextFrameTicks() const { return m_nextFrameTicks; }
 
   private:
     DesktopWindow() = default;

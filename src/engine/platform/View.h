@@ -17,7 +17,8 @@ class View {
     virtual Size getFrameSize() const = 0;
     // Turns pending platform events into engine input; a no-op where there is no platform.
     virtual void pollEvents() = 0;
-    // Blocks until the next frame is due (real-time pacing); headless runs never wait.
+    // Blocks until the next frame is due (real-time pacing), turning platform events into input
+    // as they arrive; headless runs never wait.
     virtual void waitForNextFrame() = 0;
 
     // Gives the Director and the renderer a new frame size: the design height follows the

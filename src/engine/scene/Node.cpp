@@ -14,6 +14,8 @@
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 
 namespace tf {
@@ -46,6 +48,10 @@ Node* Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
+    if (m_physicsBody) {
+        if (PhysicsWorld* world = m_physicsBody->getWorld()) world->removeBody(m_physicsBody);
+        m_physicsBody->m_node = nullptr;
+    }
     if (Director::hasInstance()) {
         getActionManager()->forgetTarget(this);
         getScheduler()->unscheduleAllForTarget(this);
@@ -396,6 +402,8 @@ void Node::onEnter() {
     forEachChild(m_children, [](Node* child) { child->onEnter(); });
     resume();
     m_running = true;
+    if (m_physicsBody)
+        if (PhysicsWorld* world = sceneWorld()) world->addBody(m_physicsBody);
 }
 
 void Node::onEnterTransitionDidFinish() {
@@ -410,6 +418,8 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     pause();
     m_running = false;
+    if (m_physicsBody)
+        if (PhysicsWorld* world = m_physicsBody->getWorld()) world->removeBody(m_physicsBody);
     forEachChild(m_children, [](Node* child) { child->onExit(); });
 }
 
@@ -547,6 +557,32 @@ std::string Node::getTypeName() const {
             start = i + 2;
     }
     return name.substr(start);
+}
+
+}  // namespace tf
+
+namespace tf {
+
+PhysicsWorld* Node::sceneWorld() const {
+    Scene* scene = getScene();
+    return scene ? scene->getPhysicsWorld() : nullptr;
+}
+
+void Node::setPhysicsBody(PhysicsBody* body) {
+    if (body == m_physicsBody.get()) return;
+    if (body && body->getNode()) {
+        log("Node::setPhysicsBody: the body belongs to another node");
+        return;
+    }
+    if (m_physicsBody) {
+        if (PhysicsWorld* world = m_physicsBody->getWorld()) world->removeBody(m_physicsBody);
+        m_physicsBody->m_node = nullptr;
+    }
+    m_physicsBody = body;
+    if (!body) return;
+    body->m_node = this;
+    if (m_running)
+        if (PhysicsWorld* world = sceneWorld()) world->addBody(body);
 }
 
 }  // namespace tf

@@ -8,12 +8,15 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RefPtr.h"
 
 namespace tf {
 
 class Action;
 class ActionManager;
 class EventDispatcher;
+class PhysicsBody;
+class PhysicsWorld;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -135,6 +138,12 @@ class Node : public Ref {
     // The node's rectangle in its parent's space.
     Rect getBoundingBox() const;
 
+    // --- physics -------------------------------------------------------------------------------
+    // The body joins the physics world of the node's scene while the node is running; the node
+    // holds it. nullptr takes it away.
+    void setPhysicsBody(PhysicsBody* body);
+    PhysicsBody* getPhysicsBody() const { return m_physicsBody.get(); }
+
     // --- lifecycle ----------------------------------------------------------------------------
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
@@ -196,6 +205,8 @@ class Node : public Ref {
     bool canAdopt(const Node* child) const;
     void detachChild(Node* child, size_t index, bool cleanup);
     void insertChild(Node* child, int localZOrder);
+    // The world the body belongs in: that of the scene this node is in, if any.
+    PhysicsWorld* sceneWorld() const;
 
     Vec2 m_position;
     Vec2 m_anchorPoint;
@@ -221,6 +232,7 @@ class Node : public Ref {
     Ref* m_userObject = nullptr;
     Node* m_parent = nullptr;
     std::vector<Node*> m_children;
+    RefPtr<PhysicsBody> m_physicsBody;
     bool m_reorderDirty = false;
     bool m_running = false;
     // Set between onEnterTransitionDidFinish and the next onEnter, so that children added

@@ -92,6 +92,9 @@ class CModeTable final : public CReplayDispatcher {
         bool badge = false;
         // One of the six tiles of the hot dialog.
         bool hot = false;
+        // Started only by the result screen's random play: its tile in the mode selection
+        // does nothing, and the selection's random button starts nothing when it draws it.
+        bool replayOnly = false;
 
         bool isBuilt() const { return static_cast<bool>(start); }
         int subModeCount() const { return static_cast<int>(subModes.size()); }

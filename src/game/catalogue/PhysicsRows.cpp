@@ -1,13 +1,18 @@
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CModeTable.h"
+#include "game/physics/FlySky.h"
+#include "game/physics/MiNiGame.h"
+#include "game/physics/SnakeMode.h"
 
-// Modes not built yet have no starter: their tiles show grey and nothing starts them.
+// The physics games run in a scene of their own with a physics world: the scene is plain and
+// the game is the one layer in it, which is the class a row names. Modes not built yet have no
+// starter: their tiles show grey and nothing starts them.
 namespace {
 
 using Row = CModeTable::Row;
 
 Row rushRow() {
-    Row row{.mode = 24,
+    Row row{.mode = FlySky::kMode,
             .scene = "FlySky",
             .event = "Rush",
             .tileImage = "cai_25.png",
@@ -15,27 +20,31 @@ Row rushRow() {
             .resultTitle = "bk_t_102.png",
             .badge = true,
             .hot = true};
+    row.start = [](int) { return FlySky::createPhysicsScene(); };
     return row;
 }
 
 Row flyingBirdRow() {
-    Row row{.mode = 35,
+    Row row{.mode = MiNiGame::kMode,
             .scene = "MiNiGame",
             .event = "FlyingBird",
             .prefix = CModeTable::EventPrefix::Underscore,
             .tileImage = "cai_36.png",
             .titleImage = "newbk_t_39.png",
             .resultTitle = "bk_t_113.png"};
+    row.start = [](int) { return MiNiGame::createScene(); };
     return row;
 }
 
 Row snakeRow() {
-    Row row{.mode = 38,
+    Row row{.mode = SnakeMode::kMode,
             .scene = "SnakeMode",
             .event = "Snake",
             .prefix = CModeTable::EventPrefix::Underscore,
             .tileImage = "cai_39.png",
-            .resultTitle = "bk_t_116.png"};
+            .resultTitle = "bk_t_116.png",
+            .replayOnly = true};
+    row.start = [](int) { return SnakeMode::createPhysicsScene(); };
     return row;
 }
 

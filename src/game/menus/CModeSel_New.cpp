@@ -228,6 +228,10 @@ void CModeSel_New::_onMenuItemTouch(tf::Node* node) {
         tf::log("mode %d is not built yet; nothing starts", tag);
         return;
     }
+    if (row->replayOnly) {
+        tf::log("mode %d starts only from the result screen's random play", tag);
+        return;
+    }
     if (!random) {
         CSingleton<CMusicManager>::getInstance()->doPlayMusic(true);
         m_stencil->setPosition(m_spotlight->convertToNodeSpace(onScreen(node)));

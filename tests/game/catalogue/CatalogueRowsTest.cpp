@@ -57,7 +57,11 @@ TEST_P(EveryBuiltMode, StartsTheSceneItsRowNamesAndCountsAPlayOfItsMode) {
     tf::Scene* scene = CSingleton<CModeTable>::getInstance()->start(mode, sub);
     ASSERT_NE(scene, nullptr) << "mode " << mode << " sub-mode " << sub << " did not start";
     frames(3);
-    EXPECT_EQ(scene->getTypeName(), row.sceneOf(sub));
+    // A game in a plain scene of its own (the physics games) is the one layer in it.
+    const std::string type = scene->getTypeName() == "Scene" && scene->getChildrenCount() == 1
+                                 ? scene->getChildren().front()->getTypeName()
+                                 : scene->getTypeName();
+    EXPECT_EQ(type, row.sceneOf(sub));
     EXPECT_EQ(director()->getRunningScene(), scene);
     EXPECT_EQ(GameData::getInstance()->getPlayTimes(playCounter(mode)), playsBefore + 1);
     if (sub < row.subModeCount() && !row.subModes[sub].storedKey.empty()) {

@@ -52,10 +52,11 @@ class CModeSelTest : public MenusTest {
 
     // Makes `mode` playable; its starter records (mode, sub) and makes a plain scene.
     void playable(int mode, const std::string& event, int subModes = 0,
-                  Prefix prefix = Prefix::Dash) {
+                  Prefix prefix = Prefix::Dash, bool replayOnly = false) {
         Row row = FakeModeRow::basedOn(mode, subModes);
         row.event = event;
         row.prefix = prefix;
+        row.replayOnly = replayOnly;
         row.start = [this, mode](int sub) {
             started.push_back({mode, sub});
             return tf::Scene::create();
@@ -219,6 +220,16 @@ TEST_F(CModeSelTest, TileWithoutARowPlaysNoNoteAndStartsNothing) {
     EXPECT_EQ(started, (std::vector<Start>{{1, 0}}));
     EXPECT_EQ(events, std::vector<std::string>{"wanshengjie"});
     EXPECT_NE(director()->getRunningScene(), sel);
+}
+
+TEST_F(CModeSelTest, AModeOnlyTheResultsRandomPlayStartsHasATileThatDoesNothing) {
+    playable(38, "Snake", 0, Prefix::Dash, /*replayOnly=*/true);
+    CModeSel_New* sel = open();
+    tapOn(tile(sel, 38));
+    frames(2);
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(notes().empty());
+    EXPECT_EQ(director()->getRunningScene(), sel);
 }
 
 TEST_F(CModeSelTest, ClassicPopUpFansOutOfTheTileAndItsButtonStartsThatSubMode) {

@@ -15,7 +15,8 @@ std::vector<uint8_t> Mp3Encoder::encode(const std::vector<float>& samples, int s
     lame_set_mode(lame, MONO);
     lame_set_brate(lame, kbps);
     lame_set_quality(lame, 2);
-    lame_set_bWriteVbrTag(lame, 0);
+    // The tag frame tells the decoder how many samples of coder delay and padding to drop.
+    lame_set_bWriteVbrTag(lame, 1);
     std::vector<uint8_t> out;
     if (lame_init_params(lame) < 0) {
         lame_close(lame);
@@ -31,6 +32,11 @@ std::vector<uint8_t> Mp3Encoder::encode(const std::vector<float>& samples, int s
     }
     const int bytes = lame_encode_flush(lame, buffer.data(), int(buffer.size()));
     if (bytes > 0) out.insert(out.end(), buffer.begin(), buffer.begin() + bytes);
+    // lame left room for the tag frame at the start; it can only be filled in now that the
+    // whole sound is known.
+    const size_t tagBytes = lame_get_lametag_frame(lame, buffer.data(), buffer.size());
+    if (tagBytes > 0 && tagBytes <= buffer.size() && tagBytes <= out.size())
+        std::copy(buffer.begin(), buffer.begin() + long(tagBytes), out.begin());
     lame_close(lame);
     return out;
 }

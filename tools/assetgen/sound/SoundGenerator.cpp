@@ -1,18 +1,15 @@
 // The game's sounds: one piano file per note or chord the songs use, and the effects.
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <set>
 
 #include "../Generators.h"
 #include "../OutputTree.h"
-#include "../data/KeyValues.h"
-#include "../data/NoteName.h"
 #include "../data/SongFile.h"
 #include "../data/TextLines.h"
 #include "EffectSynth.h"
 #include "FluidRenderer.h"
 #include "Mp3Encoder.h"
+#include "PianoNotes.h"
 #include "RenderCache.h"
 #include "WavEncoder.h"
 
@@ -21,7 +18,7 @@ namespace assetgen {
 namespace {
 
 // Part of every cached recipe: raise it when rendering or encoding changes what a recipe gives.
-constexpr const char* kRenderVersion = "1";
+constexpr const char* kRenderVersion = "3";
 
 bool fail(const std::string& message) {
     std::fprintf(stderr, "assetgen: %s\n", message.c_str());
@@ -39,22 +36,15 @@ bool writeSound(OutputTree& tree, const std::string& name, const std::vector<flo
     return fail(name + ": sounds are .mp3 or .wav");
 }
 
-// assets/sounds/notes.txt: how a tap's note sounds, e.g.
-//   program=0 velocity=100 hold=0.9 length=1.3 peak=0.8 kbps=96
+// assets/sounds/notes.txt: how a tap's note sounds (see PianoNotes).
 bool writeNotes(OutputTree& tree, FluidRenderer& renderer, RenderCache& cache) {
     const std::string path = tree.assetPath("sounds/notes.txt");
     std::vector<TextLine> lines;
     std::string error;
     if (!TextLines::read(path, lines, error)) return fail(error);
     if (lines.size() != 1) return fail(path + ": one line of note settings expected");
-    KeyValues settings;
-    if (!settings.parse(TextLines::words(lines[0].text), error)) return fail(path + ": " + error);
-    const int program = settings.integer("program", 0);
-    const int velocity = settings.integer("velocity", 100);
-    const double hold = settings.number("hold", 0.9), length = settings.number("length", 1.3);
-    const double peak = settings.number("peak", 0.8), fade = settings.number("fade", 0.08);
-    const int kbps = settings.integer("kbps", 96);
-    if (!settings.problem().empty()) return fail(path + ": " + settings.problem());
+    PianoNotes piano;
+    if (!piano.parse(lines[0].text, error)) return fail(path + ": " + error);
 
     std::vector<SongFile> songs;
     if (!SongFile::loadAll(tree.assetPath("songs"), songs, error)) return fail(error);
@@ -65,30 +55,11 @@ bool writeNotes(OutputTree& tree, FluidRenderer& renderer, RenderCache& cache) {
 
     bool ok = true;
     for (const std::vector<int>& chord : chords) {
-        const std::string file = "music/" + NoteName::fileName(chord) + ".mp3";
+        const std::string file = PianoNotes::fileName(chord);
         const std::string recipe = std::string(kRenderVersion) + "\n" + renderer.fontIdentity() +
-                                   "\n" + lines[0].text + "\n" + file;
+                                   "\n" + piano.settings() + "\n" + file;
         if (cache.fresh(file, recipe)) continue;
-        std::vector<MidiNote> notes;
-        for (int key : chord) {
-            MidiNote note;
-            note.key = key;
-            note.length = hold;
-            note.velocity = velocity;
-            note.program = program;
-            notes.push_back(note);
-        }
-        std::vector<float> samples = renderer.render(notes, length);
-        float loudest = 0;
-        for (float s : samples) loudest = std::max(loudest, std::abs(s));
-        const size_t fadeSamples =
-            std::min(samples.size(), size_t(fade * FluidRenderer::kSampleRate));
-        for (size_t i = 0; i < samples.size(); ++i) {
-            const size_t left = samples.size() - i;
-            const float tail = left < fadeSamples ? float(left) / float(fadeSamples) : 1.0f;
-            samples[i] = loudest > 0 ? float(samples[i] * peak / loudest) * tail : 0.0f;
-        }
-        if (writeSound(tree, file, samples, kbps))
+        if (tree.write(file, piano.encode(piano.render(renderer, chord))))
             cache.record(file, recipe);
         else
             ok = false;

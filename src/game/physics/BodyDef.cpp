@@ -1,0 +1,7 @@
+#include "game/physics/BodyDef.h"
+
+BodyDef* BodyDef::create() {
+    auto* def = new BodyDef();
+    def->autorelease();
+    return def;
+}
