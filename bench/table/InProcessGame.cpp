@@ -46,7 +46,7 @@ constexpr int kHeight = 800;
 constexpr float kFrameSeconds = 1.f / 60.f;
 constexpr int kTouch = 0;
 // The splash waits for a picture from the loader thread; the menu is up long before this.
-constexpr int kMenuFrames = 2000;
+constexpr int kSplashFrames = 2000;
 // Frames a tap's effect may take before the tap counts as one that started none.
 constexpr int kNoteWindow = 10;
 // Once the bot stops playing, it taps beside the next target this often: a white tile ends a
@@ -107,7 +107,7 @@ InProcessGame::InProcessGame(const std::string& resourceDir, const std::string& 
     if (!view) return;
     m_application.setView(std::move(view));
     if (!m_application.applicationDidFinishLaunching()) return;
-    for (int frame = 0; frame < kMenuFrames && !menuIsUp(); ++frame) {
+    for (int frame = 0; frame < kSplashFrames && !menuIsUp(); ++frame) {
         m_application.stepFrame();
         // The loader thread needs a moment of the one core now and then.
         if (!menuIsUp()) SDL_Delay(1);
@@ -151,6 +151,11 @@ InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames, int di
                                         int endFrames) {
     Play play;
     if (!m_ready) return play;
+    for (int frame = 0; frame < kMenuFrames; ++frame) {
+        const double startCpu = threadCpuMs();
+        m_application.stepFrame();
+        play.menuCpuMs.push_back(threadCpuMs() - startCpu);
+    }
     tf::RefPtr<tf::Scene> game;
     // The game is made inside a frame, as a tap on its tile makes it: that is the game's first
     // frame (less the drawing of the screen below), the one in which it first runs the second.
@@ -275,6 +280,7 @@ std::vector<InProcessGame::SceneChange> InProcessGame::sceneChanges(int mode, in
         return framesLeft == 0;
     };
     tf::EventDispatcher* events = director()->getEventDispatcher();
+    for (int frame = 0; frame < kMenuFrames; ++frame) m_application.stepFrame();
     timed("menu → catalogue", [] { CSingleton<CMainMenu>::getInstance()->_onNewGame(nullptr); });
     timed("catalogue → game", [&] { CSingleton<CModeTable>::getInstance()->start(mode, sub); });
     // Another song from the next note on, its first note played by a hit.

@@ -49,6 +49,8 @@ class InProcessGame {
         std::vector<SceneActivity::Count> activity;
         // Taps whose note was started but no mixer channel was playing after the frame.
         int silentNotes = 0;
+        // The main thread's processor time of the menu's frames before the game was started.
+        std::vector<double> menuCpuMs;
         // The main thread's processor time of the frame the game's scene gave way in and of
         // the result screen's first frames after it.
         std::vector<double> resultCpuMs;
@@ -62,6 +64,8 @@ class InProcessGame {
         double cpuMs = 0.0;
     };
 
+    // Frames on the menu before each game: the moment a player takes to pick one.
+    static constexpr int kMenuFrames = 90;
     // Frames of the result screen timed after a game gives way: its entrance runs in these.
     static constexpr int kResultFrames = 40;
 

@@ -121,6 +121,12 @@ struct WorstFrame {
     std::string where;
 
     explicit WorstFrame(const InProcessGame::Play& play) {
+        for (size_t frame = 0; frame < play.menuCpuMs.size(); ++frame) {
+            if (play.menuCpuMs[frame] > cpuMs) {
+                cpuMs = play.menuCpuMs[frame];
+                where = "the menu's frame " + std::to_string(frame + 1) + " before it";
+            }
+        }
         for (size_t frame = 0; frame < play.frameCpuMs.size(); ++frame) {
             if (play.frameCpuMs[frame] > cpuMs) {
                 cpuMs = play.frameCpuMs[frame];
@@ -167,7 +173,10 @@ BenchTable::Row worstFrameRow(const std::vector<ModeTimes>& modes) {
     return {measure, format("%.2f ms", frame.cpuMs) + " (" + mode->name + ", " + frame.where + ")",
             frame.cpuMs / kWorstFrameMs, 1.0,
             "the same games as the busiest-mode row, in the order of the mode table, each "
-            "from its first frame until " +
+            "after " +
+                std::to_string(InProcessGame::kMenuFrames) +
+                " frames on the menu (counted too), from its first frame (the one that makes "
+                "it) until " +
                 std::to_string(InProcessGame::kResultFrames) +
                 " frames after its scene gave way: main-thread processor time of the slowest "
                 "frame (so the first use of every sheet, effect and sound a game brings is in "

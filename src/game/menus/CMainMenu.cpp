@@ -1,6 +1,7 @@
 #include "game/menus/CMainMenu.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/DelayTime.h"
@@ -21,6 +22,7 @@
 #include "game/menus/CModeSel_New.h"
 #include "game/menus/CMusicSelectScene.h"
 #include "game/menus/CSettingView.h"
+#include "game/results/CGameFinishedScene.h"
 #include "game/sound/CMusicManager.h"
 #include "game/ui/Tools.h"
 #include "game/ui/zokUIButton.h"
@@ -34,6 +36,13 @@ constexpr float kStartButtonY = 250.f;
 constexpr float kBobDistance = 10.f;
 constexpr float kBobTime = 0.5f;
 constexpr float kBobPause = 0.1f;
+// Seconds on the menu before the next screens' pictures are decoded in the background.
+constexpr float kPreloadDelay = 0.4f;
+constexpr float kPreloadInterval = 0.25f;
+// The catalogue's sheet and the two sheets of every tile game, one at a time so that the frame
+// each arrives in copies only that one; the result screen's pictures after them.
+constexpr const char* kPreloadedSheets[] = {"levelTiles.png", "blocks.png", "platform.png"};
+constexpr const char* kPreloadKey = "preloadNextScreens";
 
 }  // namespace
 
@@ -129,6 +138,9 @@ void CMainMenu::onEnter() {
     // Back on the menu, the pictures only the last game showed are let go; what a sheet or a
     // screen still holds stays.
     tf::TextureCache::getInstance()->removeUnusedTextures();
+    m_preloadStep = 0;
+    schedule([this](float dt) { _preloadNextScreens(dt); }, kPreloadInterval,
+             unsigned(std::size(kPreloadedSheets)), kPreloadDelay, kPreloadKey);
     CPlatformDelegate::setBannerVisible(false);
     zokUiGlobalData* ui = zokUiGlobalData::getInstance();
     ui->setLabelFontSize(60.f);
@@ -153,7 +165,17 @@ void CMainMenu::_addStartButton() {
     addChild(m_startBtn);
 }
 
+void CMainMenu::_preloadNextScreens(float) {
+    if (m_preloadStep < int(std::size(kPreloadedSheets))) {
+        tf::TextureCache::getInstance()->addImageAsync(kPreloadedSheets[m_preloadStep], nullptr);
+    } else {
+        CGameFinishedScene::preloadPictures();
+    }
+    ++m_preloadStep;
+}
+
 void CMainMenu::onExit() {
+    unschedule(kPreloadKey);
     if (m_startBtn) {
         m_startBtn->removeFromParent();
         m_startBtn = nullptr;
