@@ -7,8 +7,8 @@
 PACKAGES := cmake ninja-build g++ pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 	libtinyxml2-dev libsqlite3-dev libchipmunk-dev zlib1g-dev libgtest-dev libbenchmark-dev \
-	fonts-dejavu-core fluid-soundfont-gm libfluidsynth-dev libmp3lame-dev xvfb xdotool libxtst-dev \
-	openjdk-17-jdk-headless
+	fonts-dejavu-core fluid-soundfont-gm libfluidsynth-dev libmp3lame-dev libsmf-dev \
+	xvfb xdotool libxtst-dev openjdk-17-jdk-headless
 # The fuzz targets also need clang (libFuzzer comes with it).
 FUZZ_PACKAGES := clang
 
@@ -41,6 +41,7 @@ fuzz: build-fuzz
 		name=$${target##*/fuzz_}; \
 		echo "$$target: $(FUZZ_SECONDS) s, starting from tests/corpus/$$name"; \
 		mkdir -p build/fuzz/corpus/$$name; \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 		"$$target" -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus/$$name tests/corpus/$$name \
 			|| exit 1; \
 	done

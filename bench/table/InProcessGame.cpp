@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,13 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "game/catalogue/CModeTable.h"
+#include "game/circle/Circle.h"
+#include "game/circle/CircleLayer.h"
+#include "game/circle/CircleManager.h"
+#include "game/circle/GameLayer.h"
+#include "game/circle/GameScene.h"
+#include "game/circle/Hero.h"
+#include "game/data/GameData.h"
 #include "game/host/FullAdsHandler.h"
 #include "game/menus/CMainMenu.h"
 #include "game/modes/CGameBaseMode.h"
@@ -325,4 +333,54 @@ std::vector<InProcessGame::SceneChange> InProcessGame::sceneChanges(int mode, in
     timed("result screen → retry", [&] { result->_onRetry(); });
     timed("game → menu", [&] { backToMenu(); });
     return changes;
+}
+
+InProcessGame::LateCircleRun InProcessGame::playLateCircleRun(int crossings, int frames) {
+    LateCircleRun run;
+    if (!m_ready) return run;
+    tf::RefPtr<tf::Scene> scene(CSingleton<CModeTable>::getInstance()->start(GameScene::kMode, 0));
+    auto* game = dynamic_cast<GameScene*>(scene.get());
+    if (!game) return run;
+    m_application.stepFrame();
+    CircleLayer* layer = game->getGameLayer()->getCircleLayer();
+    Hero* hero = layer->getHero();
+    for (int i = 0; i < crossings; ++i) {
+        // A shield pickup on the way gives only its own eight seconds: shielded again each time.
+        hero->setIsInGadMode(true, 1e6f);
+        Circle* from = layer->getHeroCircle();
+        Circle* next = nullptr;
+        for (Circle* c : from->getNextCircles()) {
+            const float gap =
+                c->getPosition().distance(from->getPosition()) - c->getRadius() - from->getRadius();
+            if (!next && std::fabs(gap) < 4.f) next = c;
+        }
+        // A layout's hub, not grown yet, is the only way on: grow it as its pickups would.
+        if (!next && !from->getNextCircles().empty()) {
+            next = from->getNextCircles().front();
+            next->toNextRadius(4.f, CircleManager::kRadii[4]);
+        }
+        if (!next) break;
+        const float radian = Circle::getNextCircleStartRadian(next, from);
+        hero->setIsRunInCircle(true);
+        hero->setPosition(from->getPosition() +
+                          tf::Vec2{std::cos(radian), std::sin(radian)} * from->getRadius());
+        layer->jumpHero();
+        // The view settles on the new circle before the next tap, as in play.
+        for (int f = 0; f < 120 && (f < 4 || layer->getIsMoving()); ++f) m_application.stepFrame();
+    }
+    run.reached = GameData::getInstance()->getCurPassCirclr();
+    run.started = director()->getRunningScene() == game;
+    for (int frame = 0; run.started && frame < frames; ++frame) {
+        const double startCpu = threadCpuMs();
+        m_application.stepFrame();
+        run.frameCpuMs.push_back(threadCpuMs() - startCpu);
+    }
+    for (const tf::Node* child : layer->getChildren()) {
+        const auto* circle = dynamic_cast<const Circle*>(child);
+        if (!circle || !circle->isVisible()) continue;
+        ++run.circles;
+        run.enemies += static_cast<int>(circle->getEnemies().size());
+    }
+    backToMenu();
+    return run;
 }

@@ -87,6 +87,19 @@ class InProcessGame {
     // and back to the menu. The worst frame of each change among its first few frames.
     std::vector<SceneChange> sceneChanges(int mode, int sub);
 
+    // A circle game late in a run: the runner has crossed `crossings` circles up the track
+    // (each crossing done the way a tap at the contact point does it, shielded so that it
+    // lives), then `frames` frames are timed with it running on. Also counts the circles and
+    // enemies alive at the end.
+    struct LateCircleRun {
+        bool started = false;
+        std::vector<double> frameCpuMs;
+        int reached = 0;
+        int circles = 0;
+        int enemies = 0;
+    };
+    LateCircleRun playLateCircleRun(int crossings, int frames);
+
   private:
     void backToMenu();
     // Draws the recorded frame's triangles again directly and times that.

@@ -445,6 +445,28 @@ void addSessionMemoryRows(BenchTable& table, const std::vector<ModeTimes>& modes
                          "menu after the first (the 150-row race)."});
 }
 
+BenchTable::Row lateCircleRow(const InProcessGame::LateCircleRun& run, int crossings) {
+    BenchTable::Row row{"Circle game's frame late in a run (update + draw) / 16.7 ms", "", 0.0,
+                        kFrameGoal, ""};
+    if (run.frameCpuMs.size() < kFewestFrames) {
+        row.note = "not measured: the circle game did not run";
+        return row;
+    }
+    double sum = 0.0;
+    for (const double ms : run.frameCpuMs) sum += ms;
+    const double mean = sum / double(run.frameCpuMs.size());
+    row.value = format("%.3f ms", mean);
+    row.ratio = mean / kFrameBudgetMs;
+    row.note = "the circle game inside the bench program after its runner crossed " +
+               std::to_string(crossings) + " circles up the track (" + std::to_string(run.reached) +
+               " of them new, special layouts included), " +
+               "shielded so it lives; the mean main-thread processor time of the next " +
+               std::to_string(run.frameCpuMs.size()) + " frames, with " +
+               std::to_string(run.circles) + " circles and " + std::to_string(run.enemies) +
+               " enemies alive";
+    return row;
+}
+
 template <class Part>
 std::vector<double> partOf(const std::vector<ClickToSound::Tap>& taps, Part part) {
     std::vector<double> values;
@@ -622,6 +644,8 @@ int main(int argc, char** argv) {
             table.addFailed(kTapToNote, 0.0, "the classic 150 race did not finish");
         }
         addClickRows(table, clicks, bufferFrames);
+        constexpr int kCrossings = 150;
+        table.add(lateCircleRow(game.playLateCircleRun(kCrossings, kModeFrames), kCrossings));
     }
 
     if (savedStderr >= 0) {

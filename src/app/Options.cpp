@@ -127,6 +127,22 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             if (!text) return std::nullopt;
             options.start = parseStart(*text);
             if (!options.start) return bad(*text, "a mode such as classic:25 or 0:25");
+        } else if (name == "--import-song") {
+            auto text = value();
+            if (!text) return std::nullopt;
+            if (text->empty()) return bad(*text, "a MIDI file");
+            options.importSong = *text;
+        } else if (name == "--name") {
+            auto text = value();
+            if (!text) return std::nullopt;
+            options.songName = *text;
+            if (options.songName.empty()) return bad(*text, "a song title");
+        } else if (name == "--track") {
+            auto text = value();
+            if (!text) return std::nullopt;
+            auto track = NumberText::toUnsigned(*text);
+            if (!track || *track == 0 || *track > 65535) return bad(*text, "a track number from 1");
+            options.songTrack = static_cast<int>(*track);
         } else if (name.rfind('-', 0) == 0) {
             error = "unknown option " + printableText(name);
             return std::nullopt;
@@ -134,6 +150,10 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             error = "unexpected argument '" + printableText(name) + "'";
             return std::nullopt;
         }
+    }
+    if (options.importSong.empty() && (!options.songName.empty() || options.songTrack)) {
+        error = "--name and --track go with --import-song";
+        return std::nullopt;
     }
     return options;
 }
@@ -154,9 +174,13 @@ std::string Options::usage() {
            "  --start MODE[:SUB] start a game above the menu. MODE is a mode number or its\n"
            "                    name (0, classic, zen); SUB a sub-mode by name or by index\n"
            "                    (classic:25, 0:50 the 50-row race, 2:faster, 4:30, 4:1)\n"
+           "  --import-song FILE import a MIDI file as a song of the game, then end\n"
+           "    --name TITLE    its title (default: the file's own, or its file name)\n"
+           "    --track N       the track of its melody (default: the one with most notes)\n"
            "  --help            show this help\n"
-           "script commands: wait N, tap X Y, down X Y, move X Y, up X Y, key back|menu,\n"
-           "  shot FILE, dump [FILE], quit (points: 480 wide, origin bottom-left)\n";
+           "script commands: wait N, tap X Y, down X Y, move X Y, up X Y,\n"
+           "  key back|menu|enter|erase, type TEXT, drop FILE, shot FILE, dump [FILE], quit\n"
+           "  (points: 480 wide, origin bottom-left)\n";
 }
 
 std::string Options::defaultDataDir() {

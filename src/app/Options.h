@@ -38,6 +38,11 @@ class Options {
     std::string lang;
     std::optional<WindowSize> window;
     std::optional<StartRequest> start;
+    // A MIDI file to import as a song instead of running the game, its title and its track
+    // (0: the fullest one).
+    std::string importSong;
+    std::string songName;
+    int songTrack = 0;
 
     // Parses the arguments after the program name. On a bad argument, returns nothing and
     // sets `error` to one line naming it.

@@ -16,8 +16,10 @@
 #include "app/ScriptReader.h"
 #include "app/ScriptRunner.h"
 #include "app/host/DesktopHost.h"
+#include "app/songs/SongImporter.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/Application.h"
@@ -48,6 +50,8 @@ constexpr const char* kDefaultTitle = "Tilefall";
 constexpr Size kDefaultFrame{384.f, 680.4f};
 // Like any run that cannot start.
 constexpr int kAlreadyRunning = 1;
+// Characters of a player's path (and of a message naming it) a log line shows.
+constexpr size_t kLoggedPath = 300;
 
 std::string withSlash(std::string path) {
     if (path.empty() || path.back() != '/') path += '/';
@@ -166,10 +170,14 @@ int Program::run(Application& application) {
     // the second one stops before it reads anything.
     const InstanceLock lock(withSlash(dataDir));
     if (lock.state() == InstanceLock::State::Taken) {
-        const std::string message = "the game is already running with the data folder " + dataDir +
-                                    "; this second start changes nothing";
+        // A song is imported into the running game from its song selection instead.
+        const bool importing = !m_options.importSong.empty();
+        const std::string message =
+            "the game is already running with the data folder " + dataDir +
+            (importing ? "; import the song from its song selection, or close it first"
+                       : "; this second start changes nothing");
         log("%s", message.c_str());
-        if (!m_options.headless) {
+        if (!m_options.headless && !importing) {
             Application::showMessage(kDefaultTitle, message);
         }
         return kAlreadyRunning;
@@ -182,6 +190,7 @@ int Program::run(Application& application) {
     files->setWritablePath(withSlash(dataDir));
     std::string assets = m_options.assets.empty() ? resourcesBesideProgram() : m_options.assets;
     if (!fs::is_directory(assets)) log("no resource folder at %s", assets.c_str());
+    if (!m_options.importSong.empty()) return importSong(withSlash(dataDir), withSlash(assets));
     // The root the game's relative folders (language, config …) are found under.
     files->setDefaultResourceRootPath(withSlash(fs::absolute(assets).lexically_normal().string()));
     // The host side is in place before the game's launch first calls it.
@@ -213,6 +222,7 @@ int Program::run(Application& application) {
     }
 
     int status = runLaunched(application);
+    DesktopHost::finishSongImport();
     // The texture cache stops its loader and the Director lets go of textures and its
     // renderer before the view closes them.
     TextureCache::destroyInstance();
@@ -222,6 +232,23 @@ int Program::run(Application& application) {
     application.destroyView();
     Application::shutdownPlatform();
     return status;
+}
+
+int Program::importSong(const std::string& dataDir, const std::string& assets) const {
+    SongImporter importer(dataDir, assets);
+    SongImporter::Result result;
+    std::string error;
+    const SongImporter::Status status = importer.import(
+        {m_options.importSong, m_options.songName, m_options.songTrack}, result, error);
+    if (status != SongImporter::Status::Imported) {
+        std::fprintf(stderr, "tilefall: cannot import %s: %s\n",
+                     printableText(m_options.importSong, kLoggedPath).c_str(),
+                     printableText(error, kLoggedPath).c_str());
+        return status == SongImporter::Status::BadInput ? 2 : 1;
+    }
+    std::printf("imported \"%s\": %d steps, %d new notes\n", result.name.c_str(), result.steps,
+                result.notesRendered);
+    return 0;
 }
 
 int Program::runLaunched(Application& application) {

@@ -8,8 +8,10 @@ namespace tf::app {
 
 // One line of a script. Points are design points, origin bottom-left.
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Key, Shot, Dump, Quit };
-    enum class KeyName { Back, Menu };
+    enum class Kind { Wait, Tap, Down, Move, Up, Key, Type, Drop, Shot, Dump, Quit };
+    // Enter and erase act like the return and backspace keys: on typed text while text entry
+    // is on; otherwise erase is the back key and enter does nothing.
+    enum class KeyName { Back, Menu, Enter, Erase };
 
     Kind kind = Kind::Quit;
     int line = 0;
@@ -18,7 +20,8 @@ struct ScriptCommand {
     // tap, down, move, up.
     Vec2 point;
     KeyName key = KeyName::Back;
-    // shot: the PNG; dump: the JSON file, empty for standard output.
+    // shot: the PNG; dump: the JSON file, empty for standard output; type: the text; drop: the
+    // file dropped onto the window.
     std::string file;
 };
 

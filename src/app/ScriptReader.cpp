@@ -18,9 +18,9 @@ struct Verb {
 };
 
 constexpr Verb kVerbs[] = {
-    {"wait", Kind::Wait}, {"tap", Kind::Tap},   {"down", Kind::Down},
-    {"move", Kind::Move}, {"up", Kind::Up},     {"key", Kind::Key},
-    {"shot", Kind::Shot}, {"dump", Kind::Dump}, {"quit", Kind::Quit},
+    {"wait", Kind::Wait}, {"tap", Kind::Tap},   {"down", Kind::Down}, {"move", Kind::Move},
+    {"up", Kind::Up},     {"key", Kind::Key},   {"shot", Kind::Shot}, {"dump", Kind::Dump},
+    {"quit", Kind::Quit}, {"type", Kind::Type}, {"drop", Kind::Drop},
 };
 
 constexpr const char* kSpace = " \t\r\f\v";
@@ -83,9 +83,21 @@ ScriptReader::Status ScriptReader::parseLine(const std::string& text, int lineNu
                 command.key = ScriptCommand::KeyName::Back;
             } else if (words.size() == 1 && words[0] == "menu") {
                 command.key = ScriptCommand::KeyName::Menu;
+            } else if (words.size() == 1 && words[0] == "enter") {
+                command.key = ScriptCommand::KeyName::Enter;
+            } else if (words.size() == 1 && words[0] == "erase") {
+                command.key = ScriptCommand::KeyName::Erase;
             } else {
-                return fail("key needs back or menu");
+                return fail("key needs back, menu, enter or erase");
             }
+            break;
+        case Kind::Type:
+            if (rest.empty()) return fail("type needs text");
+            command.file = rest;
+            break;
+        case Kind::Drop:
+            if (rest.empty()) return fail("drop needs a file name");
+            command.file = rest;
             break;
         case Kind::Shot:
             if (rest.empty()) return fail("shot needs a file name");

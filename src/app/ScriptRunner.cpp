@@ -72,13 +72,27 @@ ScriptRunner::Outcome ScriptRunner::execute(const ScriptCommand& command) {
             dispatcher()->handleTouchEnded(kScriptTouch, command.point);
             return next(frame());
         case Kind::Key: {
-            auto code = command.key == ScriptCommand::KeyName::Back
-                            ? EventKeyboard::KeyCode::KEY_BACK
-                            : EventKeyboard::KeyCode::KEY_MENU;
+            using KeyName = ScriptCommand::KeyName;
+            const bool edit = command.key == KeyName::Enter || command.key == KeyName::Erase;
+            if (edit && dispatcher()->isTextEntry()) {
+                dispatcher()->handleTextInput(command.key == KeyName::Enter
+                                                  ? EventDispatcher::kEnterText
+                                                  : EventDispatcher::kEraseText);
+                return next(frame());
+            }
+            if (command.key == KeyName::Enter) return next(frame());
+            auto code = command.key == KeyName::Menu ? EventKeyboard::KeyCode::KEY_MENU
+                                                     : EventKeyboard::KeyCode::KEY_BACK;
             dispatcher()->handleKeyPressed(code);
             dispatcher()->handleKeyReleased(code);
             return next(frame());
         }
+        case Kind::Type:
+            if (dispatcher()->isTextEntry()) dispatcher()->handleTextInput(command.file);
+            return next(frame());
+        case Kind::Drop:
+            dispatcher()->handleFileDrop(command.file);
+            return next(frame());
         case Kind::Shot: {
             Renderer* renderer = Director::getInstance()->getRenderer();
             if (!renderer || !renderer->saveScreenshot(command.file)) {

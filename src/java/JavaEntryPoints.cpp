@@ -34,6 +34,11 @@ JNIEXPORT void JNICALL Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialCl
     CPlatformDelegate::onInterstitialClosed();
 }
 
+JNIEXPORT void JNICALL Java_cn_velmarin_toolkit_FunctionLibrary_onSongImported(JNIEnv* env, jclass,
+                                                                               jstring error) {
+    CPlatformDelegate::onSongImported(tf::java::JavaHost::textOf(env, error));
+}
+
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), tf::java::JavaHost::kVersion) != JNI_OK)

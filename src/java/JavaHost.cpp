@@ -77,19 +77,6 @@ HostValue defaultOf(JavaType type) {
     return false;
 }
 
-std::string textOf(JNIEnv* env, jstring string) {
-    if (!string) return {};
-    const char* chars = env->GetStringUTFChars(string, nullptr);
-    if (!chars) {
-        env->ExceptionClear();
-        return {};
-    }
-    std::string text =
-        ModifiedUtf8::toUtf8(std::string_view(chars, size_t(env->GetStringUTFLength(string))));
-    env->ReleaseStringUTFChars(string, chars);
-    return text;
-}
-
 jstring javaString(JNIEnv* env, const std::string& text) {
     return env->NewStringUTF(ModifiedUtf8::fromUtf8(text).c_str());
 }
@@ -107,7 +94,7 @@ std::string takeException(JNIEnv* env) {
         env->ExceptionClear();
         return "an exception";
     }
-    return textOf(env, description);
+    return JavaHost::textOf(env, description);
 }
 
 HostValue invoke(JNIEnv* env, jclass type, jmethodID method, JavaType result,
@@ -122,7 +109,7 @@ HostValue invoke(JNIEnv* env, jclass type, jmethodID method, JavaType result,
             return int(env->CallStaticIntMethodA(type, method, values));
         case JavaType::String: {
             auto text = static_cast<jstring>(env->CallStaticObjectMethodA(type, method, values));
-            return env->ExceptionCheck() ? std::string() : textOf(env, text);
+            return env->ExceptionCheck() ? std::string() : JavaHost::textOf(env, text);
         }
     }
     return false;
@@ -164,6 +151,19 @@ thread_local Attachment t_attachment;
 JavaHost* g_installed = nullptr;
 
 }  // namespace
+
+std::string JavaHost::textOf(JNIEnv* env, jstring string) {
+    if (!string) return {};
+    const char* chars = env->GetStringUTFChars(string, nullptr);
+    if (!chars) {
+        env->ExceptionClear();
+        return {};
+    }
+    std::string text =
+        ModifiedUtf8::toUtf8(std::string_view(chars, size_t(env->GetStringUTFLength(string))));
+    env->ReleaseStringUTFChars(string, chars);
+    return text;
+}
 
 JavaHost::JavaHost(JavaVM* vm, jobject classLoader) : m_vm(vm) {
     JNIEnv* env = this->env();
@@ -251,9 +251,16 @@ void JavaHost::bindEntryPoints(JNIEnv* env) {
          reinterpret_cast<void*>(&Java_cn_velmarin_toolkit_FunctionLibrary_onBannerShow)},
         {const_cast<char*>("onInterstitialClosed"), const_cast<char*>("()V"),
          reinterpret_cast<void*>(&Java_cn_velmarin_toolkit_FunctionLibrary_onInterstitialClosed)},
+        {const_cast<char*>("onSongImported"), const_cast<char*>("(Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_cn_velmarin_toolkit_FunctionLibrary_onSongImported)},
     };
-    if (env->RegisterNatives(library, reports, 2) != JNI_OK) {
-        log("host: %s: %s", CJavaHelper::kFunctionLibrary, takeException(env).c_str());
+    // One at a time: a host without one of the reports (an older one has no song import) still
+    // gets the others.
+    for (const JNINativeMethod& report : reports) {
+        if (env->RegisterNatives(library, &report, 1) != JNI_OK) {
+            log("host: %s.%s: %s", CJavaHelper::kFunctionLibrary, report.name,
+                takeException(env).c_str());
+        }
     }
 }
 

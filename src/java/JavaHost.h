@@ -30,7 +30,7 @@ class JavaHost : public HostBackend {
     JavaHost& operator=(const JavaHost&) = delete;
 
     // What the platform layer runs where a Java VM hosts the game, before the game's first
-    // host call: a JavaHost over `vm` becomes the game's host, and the function library's two
+    // host call: a JavaHost over `vm` becomes the game's host, and the function library's
     // native report methods are bound to the game's entry points (a host that loaded the game
     // as a library finds them by name anyway; one that embeds the VM finds them this way).
     static void install(JavaVM* vm, jobject classLoader);
@@ -38,6 +38,8 @@ class JavaHost : public HostBackend {
     std::optional<HostValue> callStatic(const std::string& className, const std::string& method,
                                         const std::string& signature,
                                         const HostArgs& args) override;
+    // A Java string as the game's UTF-8 text; "" for null.
+    static std::string textOf(JNIEnv* env, jstring string);
 
   private:
     // The calling thread's JNI environment, attaching the thread first if need be.

@@ -29,10 +29,31 @@ TEST(Options, NoArgumentsMeansAWindowWithDefaults) {
 }
 
 TEST(Options, EveryOptionWithItsValue) {
-    auto options =
-        parse({"--headless", "--ads", "--seed", "18446744073709551615", "--fixed-dt", "0.016667",
-               "--script", "-", "--frames", "30", "--data-dir", "some dir", "--assets=res2",
-               "--lang", "es_ES.UTF-8", "--window", "240x400", "--start", "classic:25"});
+    auto options = parse({"--headless",
+                          "--ads",
+                          "--seed",
+                          "18446744073709551615",
+                          "--fixed-dt",
+                          "0.016667",
+                          "--script",
+                          "-",
+                          "--frames",
+                          "30",
+                          "--data-dir",
+                          "some dir",
+                          "--assets=res2",
+                          "--lang",
+                          "es_ES.UTF-8",
+                          "--window",
+                          "240x400",
+                          "--start",
+                          "classic:25",
+                          "--import-song",
+                          "my song.mid",
+                          "--name",
+                          "Über/all",
+                          "--track",
+                          "2"});
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->headless);
     EXPECT_TRUE(options->ads);
@@ -49,6 +70,10 @@ TEST(Options, EveryOptionWithItsValue) {
     ASSERT_TRUE(options->start);
     EXPECT_EQ(options->start->mode, "classic");
     EXPECT_EQ(options->start->sub, "25");
+    // The title is checked by the import, which says what is wrong with it.
+    EXPECT_EQ(options->importSong, "my song.mid");
+    EXPECT_EQ(options->songName, "Über/all");
+    EXPECT_EQ(options->songTrack, 2);
 }
 
 TEST(Options, StartTakesAModeWithOrWithoutItsSubMode) {
@@ -106,6 +131,12 @@ TEST(Options, BadArgumentsAreOneLineNamingTheOption) {
         {{"--start", ":25"}, "--start"},
         {{"--start", "classic:"}, "--start"},
         {{"--start", "two words"}, "two words"},
+        {{"--import-song"}, "--import-song needs a value"},
+        {{"--import-song", "a.mid", "--track", "0"}, "--track"},
+        {{"--import-song", "a.mid", "--track", "first"}, "first"},
+        {{"--import-song", "a.mid", "--name", ""}, "--name"},
+        {{"--name", "Title"}, "--name and --track go with --import-song"},
+        {{"--track", "2"}, "--name and --track go with --import-song"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -119,7 +150,7 @@ TEST(Options, UsageListsEveryOption) {
     std::string usage = Options::usage();
     for (const char* option :
          {"--headless", "--seed", "--fixed-dt", "--script", "--frames", "--data-dir", "--assets",
-          "--lang", "--window", "--ads", "--start", "--help"})
+          "--lang", "--window", "--ads", "--start", "--import-song", "--name", "--track", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -21,6 +21,10 @@ TEST(ScriptReader, ReadsEveryCommand) {
         "up 10 20\r\n"
         "key back\n"
         "key menu\n"
+        "key enter\n"
+        "key erase\n"
+        "type  a song/my tune.mid \n"
+        "drop /music/other song.mid\n"
         "shot out dir/first shot.png\n"
         "dump\n"
         "dump tree.json\n"
@@ -31,7 +35,7 @@ TEST(ScriptReader, ReadsEveryCommand) {
     std::string error;
     while (reader.next(command, error) == Status::Command) commands.push_back(command);
     EXPECT_EQ(error, "");
-    ASSERT_EQ(commands.size(), 11u);
+    ASSERT_EQ(commands.size(), 15u);
 
     EXPECT_EQ(commands[0].kind, Kind::Wait);
     EXPECT_EQ(commands[0].frames, 12);
@@ -46,13 +50,19 @@ TEST(ScriptReader, ReadsEveryCommand) {
     EXPECT_EQ(commands[4].point, Vec2(10.f, 20.f));
     EXPECT_EQ(commands[5].key, ScriptCommand::KeyName::Back);
     EXPECT_EQ(commands[6].key, ScriptCommand::KeyName::Menu);
-    EXPECT_EQ(commands[7].kind, Kind::Shot);
-    EXPECT_EQ(commands[7].file, "out dir/first shot.png");
-    EXPECT_EQ(commands[8].kind, Kind::Dump);
-    EXPECT_EQ(commands[8].file, "");
-    EXPECT_EQ(commands[9].file, "tree.json");
-    EXPECT_EQ(commands[10].kind, Kind::Quit);
-    EXPECT_EQ(commands[10].line, 13);
+    EXPECT_EQ(commands[7].key, ScriptCommand::KeyName::Enter);
+    EXPECT_EQ(commands[8].key, ScriptCommand::KeyName::Erase);
+    EXPECT_EQ(commands[9].kind, Kind::Type);
+    EXPECT_EQ(commands[9].file, "a song/my tune.mid");
+    EXPECT_EQ(commands[10].kind, Kind::Drop);
+    EXPECT_EQ(commands[10].file, "/music/other song.mid");
+    EXPECT_EQ(commands[11].kind, Kind::Shot);
+    EXPECT_EQ(commands[11].file, "out dir/first shot.png");
+    EXPECT_EQ(commands[12].kind, Kind::Dump);
+    EXPECT_EQ(commands[12].file, "");
+    EXPECT_EQ(commands[13].file, "tree.json");
+    EXPECT_EQ(commands[14].kind, Kind::Quit);
+    EXPECT_EQ(commands[14].line, 17);
     EXPECT_EQ(reader.next(command, error), Status::End);
 }
 
@@ -70,8 +80,10 @@ TEST(ScriptReader, BadLinesNameTheirNumberAndTheFault) {
         {"wait", "wait needs a number of frames"},
         {"wait -1", "wait needs a number of frames"},
         {"wait 2.5", "wait needs a number of frames"},
-        {"key home", "key needs back or menu"},
-        {"key", "key needs back or menu"},
+        {"key home", "key needs back, menu, enter or erase"},
+        {"key", "key needs back, menu, enter or erase"},
+        {"type", "type needs text"},
+        {"drop", "drop needs a file name"},
         {"shot", "shot needs a file name"},
         {"quit now", "quit takes nothing after it"},
         {"jump 1 2", "unknown command 'jump'"},

@@ -138,8 +138,11 @@ class Soak : public TilefallProgram, public ::testing::WithParamInterface<int> {
             if (!passing && type != previous) {
                 const bool leftByBack =
                     backInGame && (type == "CMainMenu" || type == "CModeSel_New");
+                // The circle game has screens of its own (home and shop) between its games.
+                const bool ownScreen =
+                    type == "HomeScene" || type == "BuyScene" || type == "GameScene";
                 if (isGameScene(previous) && type != "CGameFinishedScene" && !leftByBack &&
-                    !leftByExit)
+                    !leftByExit && !ownScreen)
                     run.fault = "a game (" + previous + ") ended on " + type;
                 if (previous == "CGameFinishedScene" && backFromResult && type != "CMainMenu" &&
                     type != "CModeSel_New")

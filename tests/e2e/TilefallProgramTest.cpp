@@ -83,7 +83,8 @@ TEST_F(TilefallProgram, BadScriptLineExitsTwoNamingTheLine) {
                                 stderrFile(), &output),
               2);
     EXPECT_TRUE(JsonValue::parse(output)) << output;
-    EXPECT_NE(stderrText().find("script line 2: key needs back or menu"), std::string::npos)
+    EXPECT_NE(stderrText().find("script line 2: key needs back, menu, enter or erase"),
+              std::string::npos)
         << stderrText();
 }
 

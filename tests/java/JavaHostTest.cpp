@@ -206,6 +206,25 @@ TEST_F(JavaHostTest, ReportsFromAJavaThreadRunOnTheMainThreadAtTheirDelaysOnce) 
     tf::NotificationCenter::getInstance()->removeAllObservers(observer);
 }
 
+TEST_F(JavaHostTest, ASongImportEndsOnTheMainThreadWithTheHostsWords) {
+    std::vector<std::string> ended;
+    std::vector<std::thread::id> threads;
+    const auto done = [&](const std::string& error) {
+        ended.push_back(error);
+        threads.push_back(std::this_thread::get_id());
+    };
+    CPlatformDelegate::importSong("tune.mid", done);
+    EXPECT_FALSE(exceptionPending());
+    EXPECT_TRUE(ended.empty()) << "reported on a thread of the host's, heard on the next frame";
+    advance(kFrame);
+    CPlatformDelegate::importSong("lied für dich.txt", done);
+    advance(kFrame);
+    EXPECT_EQ(ended, (std::vector<std::string>{"", "no MIDI file: lied für dich.txt"}));
+    for (std::thread::id ranOn : threads) EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(JavaTestVm::takeCalls(),
+              "importSong \"tune.mid\"(8)\nimportSong \"lied für dich.txt\"(17)");
+}
+
 TEST_F(JavaHostTest, AThreadTheVmNeverSawIsAttachedForItsCallsAndLeavesWhenItEnds) {
     const std::string thread = std::string(tf::java::JavaHost::kThreadName) + "\n";
     const auto threadNames = [] {

@@ -26,15 +26,22 @@ struct Range {
 // format used in two places with different values has two entries). Grow this as screens
 // land: a format missing here fails the test with its name.
 const std::multimap<std::string, std::vector<Range>> kFormats = {
-    {"main_caise%d.png", {{1, 4}}},       {"beginBtn%d.png", {{1, 3}}},
+    {"main_caise%d.png", {{1, 4}}},
+    {"beginBtn%d.png", {{1, 3}}},
     {"bk_t_%02d.png", {{57, 72}}},  // song rows
     {"bk_t_72_%d.png", {{1, 9}}},   // song rows past the sixteenth
-    {"shootmoon/songPt%d.wav", {{1, 2}}}, {"shootmoon/hit%d.wav", {{1, 14}}},
+    {"shootmoon/songPt%d.wav", {{1, 2}}},
+    {"shootmoon/hit%d.wav", {{1, 14}}},
+    {"bangzhu_%d.png", {{1, 5}}},
+    {"circle_%d.png", {{1, 5}}},
+    {"goumai_%d_%d.png", {{1, 10}, {2, 3}}},
+    {"goumai_%d_4.png", {{1, 10}}},
 };
 
 // Literals that look like resources but are not ours to generate.
 const std::set<std::string> kNotResources = {
     "DejaVuSans.ttf",  // the system font the engine's labels fall back to
+    "musicList.xml",   // the list of the player's own songs, in the data folder
 };
 
 struct Literal {

@@ -6,14 +6,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <system_error>
 
 #include "app/host/DesktopAdPanel.h"
 #include "app/host/SystemOpener.h"
+#include "app/songs/SongImporter.h"
+#include "app/songs/SongLibrary.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "game/host/CAndroidIosDelegate.h"
 #include "game/host/CJavaHelper.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/host/HostRegistry.h"
@@ -102,7 +108,20 @@ void showAdPanel() {
     scene->addChild(panel, DesktopHost::kPanelOrder, DesktopHost::kPanelName);
 }
 
+// Characters of a player's path (and of a message naming it) a log line shows.
+constexpr size_t kLoggedPath = 300;
+
+// The import running beside the game, if any.
+std::future<void>& songImport() {
+    static std::future<void> running;
+    return running;
+}
+
 }  // namespace
+
+void DesktopHost::finishSongImport() {
+    if (songImport().valid()) songImport().wait();
+}
 
 void DesktopHost::install(const std::string& dataDir, bool simulateAds) {
     HostRegistry* registry = HostRegistry::getInstance();
@@ -165,6 +184,45 @@ void DesktopHost::install(const std::string& dataDir, bool simulateAds) {
     add("copyToPhoto", "(Ljava/lang/String;Ljava/lang/String;)Z",
         [dir](const HostArgs& args) -> HostValue {
             return copyToPhotos(dir, text(args, 0), text(args, 1));
+        });
+
+    // A player's own songs go to the song folder beside the store; the notes they add are
+    // rendered with the settings of the shipped ones, found in the resource folder. Rendering
+    // takes a while, so it runs beside the game, which hears of the end through its entry
+    // point.
+    add(CAndroidIosDelegate::kImportSong, CAndroidIosDelegate::kStringToBool,
+        [dataDir](const HostArgs& args) -> HostValue {
+            if (songImport().valid() &&
+                songImport().wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                return false;
+            const std::string file = text(args, 0);
+            const std::string resources = FileUtils::getInstance()->getDefaultResourceRootPath();
+            songImport() = std::async(std::launch::async, [dataDir, resources, file] {
+                SongImporter::Result result;
+                std::string error;
+                if (SongImporter(dataDir, resources).import({file, "", 0}, result, error) ==
+                    SongImporter::Status::Imported) {
+                    log("host: imported \"%s\" from %s", result.name.c_str(),
+                        printableText(file, kLoggedPath).c_str());
+                } else {
+                    log("host: cannot import %s: %s", printableText(file, kLoggedPath).c_str(),
+                        printableText(error, kLoggedPath).c_str());
+                    if (error.empty()) error = "the song could not be imported";
+                }
+                CPlatformDelegate::onSongImported(error);
+            });
+            return true;
+        });
+    add(CAndroidIosDelegate::kRemoveSong, CAndroidIosDelegate::kStringToBool,
+        [dataDir](const HostArgs& args) -> HostValue {
+            SongLibrary library(dataDir);
+            std::string error;
+            if (!library.remove(text(args, 0), error)) {
+                log("host: cannot remove the song %s: %s", text(args, 0).c_str(), error.c_str());
+                return false;
+            }
+            library.sweep();
+            return true;
         });
 
     registry->add(CJavaHelper::kSoundNotePlayer, "playSound", "(Ljava/lang/String;)V",

@@ -15,6 +15,9 @@ class DesktopHost {
     // With `simulateAds`, an ad is always ready and showing one puts a panel over the game
     // that closes itself after three seconds or on a tap.
     static void install(const std::string& dataDir, bool simulateAds);
+    // Waits for a song import still running beside the game: its end is reported to the
+    // Director, which must still be there.
+    static void finishSongImport();
 
     static constexpr const char* kRatePage = "https://tilefall.example.org/rate";
     static constexpr const char* kFeedbackMail = "mailto:feedback@tilefall.example.org";

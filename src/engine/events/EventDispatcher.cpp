@@ -405,4 +405,14 @@ void EventDispatcher::handleAcceleration(const Acceleration& acceleration) {
     dispatchEvent(&event);
 }
 
+void EventDispatcher::handleTextInput(const std::string& text) {
+    std::string copy = text;
+    dispatchCustomEvent(kTextInputEvent, &copy);
+}
+
+void EventDispatcher::handleFileDrop(const std::string& path) {
+    std::string copy = path;
+    dispatchCustomEvent(kFileDropEvent, &copy);
+}
+
 }  // namespace tf

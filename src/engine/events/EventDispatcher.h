@@ -64,6 +64,19 @@ class EventDispatcher {
     void handleKeyPressed(EventKeyboard::KeyCode code);
     void handleKeyReleased(EventKeyboard::KeyCode code);
     void handleAcceleration(const Acceleration& acceleration);
+    // Typed text reaches the listeners of the custom event kTextInputEvent, a file dropped
+    // onto the window those of kFileDropEvent; the user data is the text or the path (a
+    // const std::string*, valid during the dispatch). While text entry is on, the platform
+    // layer sends the erase key as kEraseText and the return key as kEnterText instead of
+    // treating them as keys of the game.
+    void handleTextInput(const std::string& text);
+    void handleFileDrop(const std::string& path);
+    void setTextEntry(bool on) { m_textEntry = on; }
+    bool isTextEntry() const { return m_textEntry; }
+    static constexpr const char* kTextInputEvent = "tf.textInput";
+    static constexpr const char* kFileDropEvent = "tf.fileDrop";
+    static constexpr const char* kEraseText = "\b";
+    static constexpr const char* kEnterText = "\n";
     // Touches that have begun and not yet ended.
     size_t getActiveTouchCount() const { return m_touches.size(); }
 
@@ -90,6 +103,7 @@ class EventDispatcher {
     std::map<int, RefPtr<Touch>> m_touches;
     int m_dispatching = 0;
     bool m_enabled = true;
+    bool m_textEntry = false;
     bool m_needsCompact = false;
     unsigned long m_nextSerial = 1;
 };

@@ -25,6 +25,11 @@ void toForeground() {
     if (Application* app = Application::getInstance()) app->enterForeground();
 }
 
+// Keys that edit typed text while text entry is on.
+bool isEditKey(SDL_Keycode key) {
+    return key == SDLK_BACKSPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER;
+}
+
 }  // namespace
 
 void SdlInput::setWindowSize(int width, int height) {
@@ -123,12 +128,27 @@ void SdlInput::handleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_KEYDOWN:
+            if (dispatcher()->isTextEntry() && isEditKey(event.key.keysym.sym)) {
+                // Held down, erasing goes on.
+                dispatcher()->handleTextInput(event.key.keysym.sym == SDLK_BACKSPACE
+                                                  ? EventDispatcher::kEraseText
+                                                  : EventDispatcher::kEnterText);
+                break;
+            }
             if (event.key.repeat) break;  // a held key is one press
             if (auto code = keyCodeFor(event.key.keysym.sym)) dispatcher()->handleKeyPressed(*code);
             break;
         case SDL_KEYUP:
+            if (dispatcher()->isTextEntry() && isEditKey(event.key.keysym.sym)) break;
             if (auto code = keyCodeFor(event.key.keysym.sym))
                 dispatcher()->handleKeyReleased(*code);
+            break;
+        case SDL_TEXTINPUT:
+            if (dispatcher()->isTextEntry()) dispatcher()->handleTextInput(event.text.text);
+            break;
+        case SDL_DROPFILE:
+            if (event.drop.file) dispatcher()->handleFileDrop(event.drop.file);
+            SDL_free(event.drop.file);
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {

@@ -16,7 +16,8 @@ namespace tf {
 // are further fingers (ids from 1), Escape/Backspace/Android back are the back key, F1 and
 // the menu key the menu key; accelerometer readings become acceleration events; window size
 // changes, minimise/restore and quit reach the
-// Director and the Application.
+// Director and the Application. Typed text (while the dispatcher's text entry is on) and files
+// dropped onto the window reach the dispatcher's text and drop events.
 class SdlInput {
   public:
     // Window size in the units of mouse coordinates (SDL window coordinates).

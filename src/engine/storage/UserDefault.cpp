@@ -560,6 +560,29 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
     store(key, Entry(value));
 }
 
+void UserDefault::setIntegersForKeys(const std::vector<std::pair<std::string, int>>& entries) {
+    for (const auto& [key, value] : entries) m_entries[key] = Entry(int64_t{value});
+    if (!m_upsert) return;
+    sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int rc = SQLITE_DONE;
+    for (const auto& [key, value] : entries) {
+        if ((rc = write(key, Entry(int64_t{value}))) != SQLITE_DONE) break;
+    }
+    if (rc == SQLITE_DONE) {
+        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return;
+    }
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    const int primary = rc & 0xff;
+    if ((primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) && rebuild(sqlite3_errstr(rc)))
+        return;
+    if (m_saveFailureLogged) return;
+    m_saveFailureLogged = true;
+    log("cannot save %zu entries to store %s (%s): kept for this run only, like every later "
+        "change that cannot be saved",
+        entries.size(), m_path.c_str(), sqlite3_errstr(rc));
+}
+
 void UserDefault::deleteValueForKey(const std::string& key) {
     m_entries.erase(key);
     changed(key);

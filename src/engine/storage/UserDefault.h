@@ -4,7 +4,9 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -51,6 +53,9 @@ class UserDefault {
     void setDoubleForKey(const std::string& key, double value);
     void setStringForKey(const std::string& key, const std::string& value);
     void deleteValueForKey(const std::string& key);
+    // Sets several integer entries (bools as 0 and 1) in one transaction: after a crash the
+    // store holds either all of them or none.
+    void setIntegersForKeys(const std::vector<std::pair<std::string, int>>& entries);
 
     // Where the store lives; empty when there is no writable path and entries last one run.
     const std::string& getFilePath() const { return m_path; }

@@ -9,7 +9,6 @@
 #include "engine/events/Touch.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
-#include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
 #include "game/results/ResultHandOff.h"
 #include "game/shell/CSingleton.h"
@@ -42,12 +41,10 @@ int indexOf(int row, int col) {
 
 }  // namespace
 
+LandMineMode::LandMineMode() : CMiniGame(kMode) {}
+
 LandMineMode* LandMineMode::create() {
     return tf::createWith(new LandMineMode(), [](LandMineMode* scene) { return scene->init(); });
-}
-
-LandMineMode::~LandMineMode() {
-    unscheduleAllCallbacks();
 }
 
 template <class Visit>
@@ -58,7 +55,7 @@ void LandMineMode::forNeighbours(int row, int col, Visit visit) {
 }
 
 bool LandMineMode::init() {
-    if (!CSceneEx::init()) return false;
+    if (!CMiniGame::init()) return false;
     m_enableTouch = true;
     tf::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/CleanMine.plist");
     const tf::Size win = tf::Director::getInstance()->getWinSize();
@@ -107,16 +104,6 @@ void LandMineMode::buildHud(float f) {
     addChild(m_clockLabel, kHudOrder);
     showFlagsLeft();
     showClock();
-}
-
-void LandMineMode::onEnter() {
-    CSceneEx::onEnter();
-    scheduleOnce([this](float dt) { onShowBanner(dt); }, 0.5f, "LandMineMode.onShowBanner");
-    GameData::getInstance()->addPlayTimesOnce(kMode);
-}
-
-void LandMineMode::onShowBanner(float) {
-    CPlatformDelegate::setBannerVisible(true);
 }
 
 void LandMineMode::initMineFlag() {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/CSceneEx.h"
+#include "game/modes/CMiniGame.h"
 
 class zokUILabel;
 
@@ -16,7 +16,7 @@ class Sprite;
 // cell (an empty one opens its whole empty area and the numbers around it), a long press or a
 // tap with the flag tool sets or takes back a flag, and the clock runs from the first touch on
 // a cell. All safe cells open with the 16 flags on the mines wins; opening a mine loses. Mode 36.
-class LandMineMode : public CSceneEx {
+class LandMineMode : public CMiniGame {
   public:
     static constexpr int kMode = 36;
     static constexpr int kRows = 11;
@@ -35,9 +35,7 @@ class LandMineMode : public CSceneEx {
     enum class TouchEvent { Began, Ended, Cancelled };
 
     static LandMineMode* create();
-    ~LandMineMode() override;
 
-    void onEnter() override;
     bool TouchBegin(tf::Touch* touch, tf::Event* event) override;
     void TouchEnded(tf::Touch* touch, tf::Event* event) override;
     void update(float dt) override;
@@ -62,7 +60,6 @@ class LandMineMode : public CSceneEx {
     void GameOver();
     void onFinished(float dt);
     void onFaild(float dt);
-    void onShowBanner(float dt);
 
     // Puts the mines on exactly these cells (index row * 8 + col) instead of the drawn ones.
     void setMines(const std::vector<int>& cells);
@@ -84,7 +81,7 @@ class LandMineMode : public CSceneEx {
     tf::Sprite* getExitButton() const { return m_exitButton; }
 
   protected:
-    LandMineMode() = default;
+    LandMineMode();
     bool init() override;
 
   private:

@@ -10,17 +10,13 @@
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "game/arcade/NumberTiled.h"
 #include "game/data/GameData.h"
-#include "game/host/CPlatformDelegate.h"
 #include "game/host/FullAdsHandler.h"
-#include "game/modes/XingXing.h"
 #include "game/results/ResultHandOff.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
@@ -38,8 +34,8 @@ constexpr int kStartSeconds = 30;
 constexpr int kBonusSeconds = 3;
 // A touch that moved no more than this on both axes is a tap, not a swipe.
 constexpr int kTapSlack = 10;
-constexpr int kRandomPickOrder = 100;
 constexpr int kBoardOrder = 10;
+constexpr int kLabelOrder = 20;
 constexpr int kLockOrder = 1000;
 constexpr float kLockSeconds = 2.f;
 
@@ -49,23 +45,19 @@ tf::Size winSize() {
 
 }  // namespace
 
+Two::Two() : CMiniGame(kMode) {}
+
 Two* Two::create() {
     return tf::createWith(new Two(), [](Two* scene) { return scene->init(); });
 }
 
-Two::~Two() {
-    unscheduleAllCallbacks();
-}
-
 bool Two::init() {
-    if (!CSceneEx::init()) return false;
-    m_enableTouch = true;
+    if (!CMiniGame::init()) return false;
     m_timerStarted = false;
     m_roundOver = false;
     m_mode = tf::UserDefault::getInstance()->getIntegerForKey(kModeKey);
     if (m_mode == 0 || m_mode == kTimed) {
-        XingXing::showRandomPick(this, kRandomPickOrder, "cai_35.png", "bk_t_112.png",
-                                 m_mode == 0 ? "cdn_t_71.png" : "sjn_t_41.png");
+        showRandomPick("cai_35.png", "bk_t_112.png", m_mode == 0 ? "cdn_t_71.png" : "sjn_t_41.png");
     }
     GameData::getInstance()->setTimeOne(0);
 
@@ -103,17 +95,11 @@ void Two::buildBoard() {
 }
 
 tf::Sprite* Two::buildScoreBoard() {
-    tf::Sprite* board = zok_CreateSprite("numberbg.png");
-    const tf::Size& boardSize = board->getContentSize();
-    board->setPosition(winSize().width / 2.f, winSize().height - boardSize.height);
-    m_rootLayer->addChild(board, kBoardOrder);
     zokUiGlobalData::getInstance()->setLabelFontSize(30);
-    m_scoreLabel = zokUILabel::create("num_blue.png", 17, 25, '-');
+    tf::Sprite* board = zok_CreateScorePlate(m_scoreLabel, kLabelOrder);
+    m_rootLayer->addChild(board, kBoardOrder);
     if (!m_scoreLabel) return nullptr;
-    m_scoreLabel->setString("0");
-    m_scoreLabel->setPosition(boardSize.width * 0.5f, boardSize.height * 0.5f);
     m_scoreLabel->setScale(1.4f);
-    board->addChild(m_scoreLabel, 20);
     return board;
 }
 
@@ -142,28 +128,15 @@ void Two::placeSecondsSprite() {
                                  m_timeLabel->getPositionY());
 }
 
-void Two::onEnter() {
-    CSceneEx::onEnter();
-    scheduleOnce([this](float dt) { onShowBanner(dt); }, 0.5f, "Two.onShowBanner");
-    if (m_roundOver) {
-        Two* fresh = create();
-        if (!fresh) return;
-        fresh->setSubModeKey(m_subModeKey);
-        tf::Director* director = tf::Director::getInstance();
-        director->popScene();
-        director->pushScene(fresh);
-        return;
-    }
-    GameData::getInstance()->addPlayTimesOnce(kMode);
+CMiniGame* Two::createAgain() const {
+    Two* again = create();
+    if (again) again->setSubModeKey(m_subModeKey);
+    return again;
 }
 
 void Two::onExit() {
-    CSceneEx::onExit();
+    CMiniGame::onExit();
     FullAdsHandler::getInstance()->cleanFullCallbacks();
-}
-
-void Two::onShowBanner(float) {
-    CPlatformDelegate::setBannerVisible(true);
 }
 
 NumberTiled* Two::tileAt(int row, int col) const {
@@ -236,19 +209,13 @@ void Two::newNumberTiled() {
 }
 
 void Two::lockAndEnd(const std::string& picture) {
-    const tf::Size win = winSize();
-    tf::LayerColor* lock = tf::LayerColor::create({0, 0, 0, 0}, win.width, win.height);
+    tf::LayerColor* lock = addTouchCover(kLockOrder);
     if (!lock) return;
-    auto* listener = tf::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tf::Touch*, tf::Event*) { return true; };
-    lock->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, lock);
     if (!picture.empty()) {
         tf::Sprite* sign = zok_CreateSprite(picture);
         zok_ToNodeCenter(sign, lock);
         lock->addChild(sign);
     }
-    addChild(lock, kLockOrder);
     lock->runAction(tf::Sequence::create(tf::DelayTime::create(kLockSeconds),
                                          tf::CallFunc::create([this] { GameOver(); }),
                                          tf::RemoveSelf::create(), nullptr));

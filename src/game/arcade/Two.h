@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/RefPtr.h"
-#include "game/shell/CSceneEx.h"
+#include "game/modes/CMiniGame.h"
 
 class NumberTiled;
 class zokUILabel;
@@ -19,7 +19,7 @@ class Sprite;
 // merge once per swipe and score their new value, and each swipe that changes the board adds a
 // 2 or a 4. The game ends when no swipe can change the board, or in the timed game when its 30
 // seconds run out; merging a time tile before its badge fades adds 3 seconds. Mode 34.
-class Two : public CSceneEx {
+class Two : public CMiniGame {
   public:
     static constexpr int kMode = 34;
     static constexpr int kSize = 4;
@@ -29,14 +29,11 @@ class Two : public CSceneEx {
     enum MOVE_DIR { kUp = 0, kDown = 1, kLeft = 2, kRight = 3 };
 
     static Two* create();
-    ~Two() override;
 
-    void onEnter() override;
     void onExit() override;
     bool TouchBegin(tf::Touch* touch, tf::Event* event) override;
     void TouchEnded(tf::Touch* touch, tf::Event* event) override;
 
-    void onShowBanner(float dt);
     // Adds one tile on a random empty cell, then ends the game when no swipe is left.
     void newNumberTiled();
     // One swipe: nothing at all when that way is blocked, else the slide and a new tile.
@@ -70,8 +67,10 @@ class Two : public CSceneEx {
     tf::Sprite* getTileHolder() const { return m_tileHolder; }
 
   protected:
-    Two() = default;
+    Two();
     bool init() override;
+    CMiniGame* createAgain() const override;
+    bool getGameOver() const override { return m_roundOver; }
 
   private:
     void buildBoard();

@@ -109,11 +109,8 @@ void CJinGuBang::onRestart() {
         m_gameLayer->addChild(glitter);
     }
 
-    m_tipPanel = zok_CreateSprite("ts_bg_1.png");
+    m_tipPanel = zok_CreateTipPanel("ts_bg_1.png", "tsn_t_6.png");
     m_tipPanel->setPosition(240.f, win.height * 0.83f - 150.f);
-    tf::Sprite* tip = zok_CreateSprite("tsn_t_6.png");
-    tip->setPosition(perVec2(0.5f, 0.5f, m_tipPanel));
-    m_tipPanel->addChild(tip);
     m_gameLayer->addChild(m_tipPanel);
     GameData::getInstance()->addPlayTimesOnce(kMode);
 }

@@ -76,13 +76,8 @@ void CJumpMode::onRestart() {
     m_gameLayer->addChild(m_bigFigure);
     m_gameLayer->addChild(m_smallFigure);
 
-    m_tipPanel = zok_CreateSprite("ts_bg_2.png");
-    m_tipPanel->setScale(kTipScale);
+    m_tipPanel = zok_CreateTipPanel("ts_bg_2.png", "tsn_t_5.png", kTipScale);
     m_tipPanel->setPosition(win.width * 0.5f, win.height * 0.83f - 150.f);
-    tf::Sprite* tip = zok_CreateSprite("tsn_t_5.png");
-    tip->setScale(1.f / kTipScale);
-    tip->setPosition(perVec2(0.5f, 0.5f, m_tipPanel));
-    m_tipPanel->addChild(tip);
     m_gameLayer->addChild(m_tipPanel);
     m_started = false;
     m_isOver = false;

@@ -19,14 +19,8 @@ Row twoRow() {
             .resultTitle = "bk_t_112.png",
             .badge = true,
             .hot = true};
-    row.subModes = {{.name = "tkchuji",
-                     .resultImage = "cdn_t_71.png",
-                     .storedKey = "twoMoshi",
-                     .storedValue = 0},
-                    {.name = "tkgaoji",
-                     .resultImage = "sjn_t_44.png",
-                     .storedKey = "twoMoshi",
-                     .storedValue = 1}};
+    row.subModes = CModeTable::storedSubModes(
+        "twoMoshi", 0, {{"tkchuji", "cdn_t_71.png"}, {"tkgaoji", "sjn_t_44.png"}});
     row.popUp = CModeTable::PopUp{.buttons = {{"cdn_t_20481.png", 0}, {"cdn_t_11.png", 1}},
                                   .grid = {2.02f, 181.f, 35.f, -30.f}};
     // The game reads its sub-mode from the store as it is built; the result screen its name.
@@ -37,27 +31,25 @@ Row twoRow() {
 }
 
 Row minesweeperRow() {
-    Row row{.mode = LandMineMode::kMode,
+    return {.mode = LandMineMode::kMode,
             .scene = "LandMineMode",
             .event = "Minesweeper",
             .prefix = CModeTable::EventPrefix::Underscore,
+            .start = CModeTable::starts<LandMineMode>(),
             .tileImage = "cai_37.png",
             .titleImage = "newbk_t_40.png",
             .resultTitle = "bk_t_114.png"};
-    row.start = CModeTable::starts<LandMineMode>();
-    return row;
 }
 
 Row shootingRow() {
-    Row row{.mode = ShootMode::kMode,
+    return {.mode = ShootMode::kMode,
             .scene = "ShootMode",
             .event = "Shooting",
             .prefix = CModeTable::EventPrefix::Underscore,
+            .start = CModeTable::starts<ShootMode>(),
             .tileImage = "cai_38.png",
             .titleImage = "newbk_t_41.png",
             .resultTitle = "bk_t_115.png"};
-    row.start = CModeTable::starts<ShootMode>();
-    return row;
 }
 
 }  // namespace

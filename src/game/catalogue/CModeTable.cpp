@@ -66,6 +66,18 @@ std::vector<int> CModeTable::hotModes() const {
     return hot;
 }
 
+std::vector<CModeTable::SubMode> CModeTable::storedSubModes(
+    const std::string& storedKey, int firstValue,
+    std::initializer_list<std::pair<std::string, std::string>> namesAndImages) {
+    std::vector<SubMode> subModes;
+    int value = firstValue;
+    for (const auto& [name, image] : namesAndImages) {
+        subModes.push_back(
+            {.name = name, .resultImage = image, .storedKey = storedKey, .storedValue = value++});
+    }
+    return subModes;
+}
+
 int CModeTable::chooseSubMode(const Row& row, int sub) {
     const int count = row.subModeCount();
     if (count <= 0) return 0;

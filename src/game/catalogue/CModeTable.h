@@ -2,9 +2,11 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/results/CReplayDispatcher.h"
@@ -118,6 +120,18 @@ class CModeTable final : public CReplayDispatcher {
     static Starter starts() {
         return [](int) -> tf::Scene* { return T::create(); };
     }
+    // A starter that creates T and writes the name of the sub-mode it starts into `field`.
+    template <class T>
+    static Starter startsNamed(std::vector<SubMode> subModes, std::string T::*field) {
+        return starts<T>([subModes = std::move(subModes), field](T* scene, int sub) {
+            scene->*field = subModes[sub].name;
+        });
+    }
+    // Sub-modes that share one stored key: the i-th writes firstValue + i into `storedKey`.
+    // Each entry is a name and its result picture.
+    static std::vector<SubMode> storedSubModes(
+        const std::string& storedKey, int firstValue,
+        std::initializer_list<std::pair<std::string, std::string>> namesAndImages);
 
     // Puts in (or replaces) the row of `row.mode`.
     void add(Row row);

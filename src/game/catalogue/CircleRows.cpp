@@ -1,18 +1,24 @@
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CModeTable.h"
+#include "game/circle/GameScene.h"
+#include "game/data/GameData.h"
 
-// Modes not built yet have no starter: their tiles show grey and nothing starts them.
 namespace {
 
 using Row = CModeTable::Row;
 
 Row circleRow() {
-    Row row{.mode = 28,
+    Row row{.mode = GameScene::kMode,
             .scene = "GameScene",
             .event = "circle",
             .tileImage = "cai_29.png",
             .titleImage = "bk_t_32.png",
             .resultTitle = "bk_t_106.png"};
+    // From the mode selection the circle game starts a real game, never the tutorial.
+    row.start = [](int) -> tf::Scene* {
+        GameData::getInstance()->setisInHelpLayer(false);
+        return GameScene::create();
+    };
     return row;
 }
 

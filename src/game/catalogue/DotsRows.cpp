@@ -1,5 +1,3 @@
-#include <vector>
-
 #include "game/catalogue/CModeFamilies.h"
 #include "game/catalogue/CModeTable.h"
 #include "game/dots/Dian.h"
@@ -16,19 +14,11 @@ Row dotsRow() {
             .tileImage = "cai_28.png",
             .titleImage = "bk_t_31.png",
             .resultTitle = "bk_t_105.png"};
-    row.subModes = {{.name = "Dchuji",
-                     .resultImage = "moshi_d_11.png",
-                     .storedKey = "Dchuji",
-                     .storedValue = 1},
-                    {.name = "Dgaoji",
-                     .resultImage = "moshi_d_21.png",
-                     .storedKey = "Dchuji",
-                     .storedValue = 2}};
+    row.subModes = CModeTable::storedSubModes(
+        "Dchuji", 1, {{"Dchuji", "moshi_d_11.png"}, {"Dgaoji", "moshi_d_21.png"}});
     row.popUp = CModeTable::PopUp{.buttons = {{"moshi_d_1.png", 0}, {"moshi_d_2.png", 1}},
                                   .grid = {-2.02f, -181.f, 155.f, -30.f}};
-    const std::vector<CModeTable::SubMode> names = row.subModes;
-    row.start = CModeTable::starts<DianDian>(
-        [names](DianDian* scene, int sub) { scene->m_modeKey = names[sub].name; });
+    row.start = CModeTable::startsNamed(row.subModes, &DianDian::m_modeKey);
     return row;
 }
 
@@ -41,14 +31,11 @@ Row needleRow() {
             .resultTitle = "bk_t_107.png",
             .badge = true,
             .hot = true};
-    row.subModes = {
-        {.name = "chuji", .resultImage = "moshi_d_11.png", .storedKey = "chuji", .storedValue = 1},
-        {.name = "gaoji", .resultImage = "moshi_d_21.png", .storedKey = "chuji", .storedValue = 2}};
+    row.subModes = CModeTable::storedSubModes(
+        "chuji", 1, {{"chuji", "moshi_d_11.png"}, {"gaoji", "moshi_d_21.png"}});
     row.popUp = CModeTable::PopUp{.buttons = {{"moshi_d_1.png", 0}, {"moshi_d_2.png", 1}},
                                   .grid = {-2.02f, -181.f, 40.f, 30.f}};
-    const std::vector<CModeTable::SubMode> names = row.subModes;
-    row.start = CModeTable::starts<Dian>(
-        [names](Dian* scene, int sub) { scene->m_modeKey = names[sub].name; });
+    row.start = CModeTable::startsNamed(row.subModes, &Dian::m_modeKey);
     return row;
 }
 

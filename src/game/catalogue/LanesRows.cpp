@@ -12,60 +12,55 @@ namespace {
 using Row = CModeTable::Row;
 
 Row giftRow() {
-    Row row{.mode = CJumpMode::kMode,
+    return {.mode = CJumpMode::kMode,
             .scene = "CJumpMode",
             .event = "gift",
+            .start = CModeTable::starts<CJumpMode>(),
             .tileImage = "cai_16.png",
             .titleImage = "bk_t_19.png",
             .resultTitle = "bk_t_93.png"};
-    row.start = CModeTable::starts<CJumpMode>();
-    return row;
 }
 
 Row stickRow() {
-    Row row{.mode = CJinGuBang::kMode,
+    return {.mode = CJinGuBang::kMode,
             .scene = "CJinGuBang",
             .event = "stick",
+            .start = CModeTable::starts<CJinGuBang>(),
             .tileImage = "cai_17.png",
             .titleImage = "bk_t_20.png",
             .resultTitle = "bk_t_94.png",
             .badge = true,
             .hot = true};
-    row.start = CModeTable::starts<CJinGuBang>();
-    return row;
 }
 
 Row runningRow() {
-    Row row{.mode = CPaoKuMode::kMode,
+    return {.mode = CPaoKuMode::kMode,
             .scene = "CPaoKuMode",
             .event = "Running",
+            .start = CModeTable::starts<CPaoKuMode>(),
             .tileImage = "cai_20.png",
             .titleImage = "bk_t_23.png",
             .resultTitle = "bk_t_97.png"};
-    row.start = CModeTable::starts<CPaoKuMode>();
-    return row;
 }
 
 Row rotateRow() {
-    Row row{.mode = CRotationBall::kMode,
+    return {.mode = CRotationBall::kMode,
             .scene = "CRotationBall",
             .event = "Rotate",
+            .start = CModeTable::starts<CRotationBall>(),
             .tileImage = "cai_22.png",
             .titleImage = "bk_t_25.png",
             .resultTitle = "bk_t_99.png"};
-    row.start = CModeTable::starts<CRotationBall>();
-    return row;
 }
 
 Row moveRow() {
-    Row row{.mode = CWeiBu::kMode,
+    return {.mode = CWeiBu::kMode,
             .scene = "CWeiBu",
             .event = "Move",
+            .start = CModeTable::starts<CWeiBu>(),
             .tileImage = "cai_23.png",
             .titleImage = "bk_t_26.png",
             .resultTitle = "bk_t_100.png"};
-    row.start = CModeTable::starts<CWeiBu>();
-    return row;
 }
 
 }  // namespace

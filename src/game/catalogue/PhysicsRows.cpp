@@ -12,40 +12,37 @@ namespace {
 using Row = CModeTable::Row;
 
 Row rushRow() {
-    Row row{.mode = FlySky::kMode,
+    return {.mode = FlySky::kMode,
             .scene = "FlySky",
             .event = "Rush",
+            .start = [](int) { return FlySky::createPhysicsScene(); },
             .tileImage = "cai_25.png",
             .titleImage = "bk_t_28.png",
             .resultTitle = "bk_t_102.png",
             .badge = true,
             .hot = true};
-    row.start = [](int) { return FlySky::createPhysicsScene(); };
-    return row;
 }
 
 Row flyingBirdRow() {
-    Row row{.mode = MiNiGame::kMode,
+    return {.mode = MiNiGame::kMode,
             .scene = "MiNiGame",
             .event = "FlyingBird",
             .prefix = CModeTable::EventPrefix::Underscore,
+            .start = [](int) { return MiNiGame::createScene(); },
             .tileImage = "cai_36.png",
             .titleImage = "newbk_t_39.png",
             .resultTitle = "bk_t_113.png"};
-    row.start = [](int) { return MiNiGame::createScene(); };
-    return row;
 }
 
 Row snakeRow() {
-    Row row{.mode = SnakeMode::kMode,
+    return {.mode = SnakeMode::kMode,
             .scene = "SnakeMode",
             .event = "Snake",
             .prefix = CModeTable::EventPrefix::Underscore,
+            .start = [](int) { return SnakeMode::createPhysicsScene(); },
             .tileImage = "cai_39.png",
             .resultTitle = "bk_t_116.png",
             .replayOnly = true};
-    row.start = [](int) { return SnakeMode::createPhysicsScene(); };
-    return row;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/themed/CMiWu.h"
 #include "game/themed/CRotationView.h"
 #include "game/themed/CShanDianMode.h"
+#include "game/themed/CShootMoon.h"
 #include "game/themed/CZhuGuangMode.h"
 #include "game/themed/CZhuaXiaoJi.h"
 #include "game/themed/RelayMode.h"
@@ -26,38 +27,35 @@ namespace {
 using Row = CModeTable::Row;
 
 Row wanshengjieRow() {
-    Row row{.mode = CCaiBianFu::kMode,
+    return {.mode = CCaiBianFu::kMode,
             .scene = "CCaiBianFu",
             .event = "wanshengjie",
+            .start = CModeTable::starts<CCaiBianFu>(),
             .tileImage = "cai_2.png",
             .titleImage = "bk_t_5.png",
             .resultTitle = "bk_t_79.png"};
-    row.start = CModeTable::starts<CCaiBianFu>();
-    return row;
 }
 
 Row zhuguangRow() {
-    Row row{.mode = CZhuGuangMode::kMode,
+    return {.mode = CZhuGuangMode::kMode,
             .scene = "CZhuGuangMode",
             .event = "zhuguang",
+            .start = CModeTable::starts<CZhuGuangMode>(),
             .tileImage = "cai_4.png",
             .titleImage = "bk_t_7.png",
             .resultTitle = "bk_t_81.png",
             .badge = true,
             .hot = true};
-    row.start = CModeTable::starts<CZhuGuangMode>();
-    return row;
 }
 
 Row baoxueRow() {
-    Row row{.mode = CCBaoXueMode::kMode,
+    return {.mode = CCBaoXueMode::kMode,
             .scene = "CCBaoXueMode",
             .event = "Baoxue",
+            .start = CModeTable::starts<CCBaoXueMode>(),
             .tileImage = "cai_6.png",
             .titleImage = "bk_t_9.png",
             .resultTitle = "bk_t_83.png"};
-    row.start = CModeTable::starts<CCBaoXueMode>();
-    return row;
 }
 
 Row turnRow() {
@@ -115,90 +113,83 @@ Row dizhenRow() {
 }
 
 Row moutainRow() {
-    Row row{.mode = CGuoShanChe::kMode,
+    return {.mode = CGuoShanChe::kMode,
             .scene = "CGuoShanChe",
             .event = "Moutain",
+            .start = CModeTable::starts<CGuoShanChe>(),
             .tileImage = "cai_10.png",
             .titleImage = "bk_t_13.png",
             .resultTitle = "bk_t_87.png"};
-    row.start = CModeTable::starts<CGuoShanChe>();
-    return row;
 }
 
 Row sideRow() {
-    Row row{.mode = CCeRuGameMode::kMode,
+    return {.mode = CCeRuGameMode::kMode,
             .scene = "CCeRuGameMode",
             .event = "Side",
+            .start = CModeTable::starts<CCeRuGameMode>(),
             .tileImage = "cai_11.png",
             .titleImage = "bk_t_14.png",
             .resultTitle = "bk_t_88.png"};
-    row.start = CModeTable::starts<CCeRuGameMode>();
-    return row;
 }
 
 Row shandianRow() {
-    Row row{.mode = CShanDianMode::kMode,
+    return {.mode = CShanDianMode::kMode,
             .scene = "CShanDianMode",
             .event = "shandian",
+            .start = CModeTable::starts<CShanDianMode>(),
             .tileImage = "cai_12.png",
             .titleImage = "bk_t_15.png",
             .resultTitle = "bk_t_89.png"};
-    row.start = CModeTable::starts<CShanDianMode>();
-    return row;
 }
 
 Row fogRow() {
-    Row row{.mode = CMiWu::kMode,
+    return {.mode = CMiWu::kMode,
             .scene = "CMiWu",
             .event = "fog",
+            .start = CModeTable::starts<CMiWu>(),
             .tileImage = "cai_13.png",
             .titleImage = "bk_t_16.png",
             .resultTitle = "bk_t_90.png"};
-    row.start = CModeTable::starts<CMiWu>();
-    return row;
 }
 
 Row dushstormRow() {
-    Row row{.mode = CHuangSha::kMode,
+    return {.mode = CHuangSha::kMode,
             .scene = "CHuangSha",
             .event = "dushstorm",
+            .start = CModeTable::starts<CHuangSha>(),
             .tileImage = "cai_14.png",
             .titleImage = "bk_t_17.png",
             .resultTitle = "bk_t_91.png"};
-    row.start = CModeTable::starts<CHuangSha>();
-    return row;
 }
 
 Row catRow() {
-    Row row{.mode = CMaoZhua::kMode,
+    return {.mode = CMaoZhua::kMode,
             .scene = "CMaoZhua",
             .event = "cat",
+            .start = CModeTable::starts<CMaoZhua>(),
             .tileImage = "cai_15.png",
             .titleImage = "bk_t_18.png",
             .resultTitle = "bk_t_92.png"};
-    row.start = CModeTable::starts<CMaoZhua>();
-    return row;
 }
 
 Row shootmoonRow() {
-    Row row{.mode = 17,
+    return {.mode = CShootMoon::kMode,
             .scene = "CShootMoon",
             .event = "shootmoon",
+            .start = CModeTable::starts<CShootMoon>(),
             .tileImage = "cai_18.png",
             .titleImage = "bk_t_21.png",
             .resultTitle = "bk_t_95.png"};
-    return row;
 }
 
 Row hardcoreRow() {
-    Row row{.mode = CBiShaMode::kMode,
+    return {.mode = CBiShaMode::kMode,
             .scene = "CBiShaMode",
             .event = "Hardcore",
+            .start = CModeTable::starts<CBiShaMode>(),
             .tileImage = "cai_21.png",
             .titleImage = "bk_t_24.png",
             .resultTitle = "bk_t_98.png"};
-    row.start = CModeTable::starts<CBiShaMode>();
-    return row;
 }
 
 Row relayRow() {
@@ -235,14 +226,13 @@ Row caiSeRow() {
 }
 
 Row fengyeRow() {
-    Row row{.mode = CFengYe::kMode,
+    return {.mode = CFengYe::kMode,
             .scene = "CFengYe",
             .event = "fengye",
+            .start = CModeTable::starts<CFengYe>(),
             .tileImage = "cai_32.png",
             .titleImage = "bk_t_35.png",
             .resultTitle = "bk_t_109.png"};
-    row.start = CModeTable::starts<CFengYe>();
-    return row;
 }
 
 }  // namespace

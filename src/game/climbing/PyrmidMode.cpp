@@ -19,9 +19,6 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "game/climbing/PlatformSp.h"
-#include "game/data/GameData.h"
-#include "game/host/CPlatformDelegate.h"
-#include "game/modes/XingXing.h"
 #include "game/results/ResultHandOff.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
@@ -32,8 +29,8 @@ namespace {
 
 constexpr float kStartHeight = 35.f;
 constexpr float kGap = 2.f;
-constexpr int kRandomPickOrder = 100;
 constexpr int kPlateOrder = 10;
+constexpr int kLabelOrder = 20;
 constexpr int kPieceOrder = 100;
 constexpr int kPraiseOrder = 100;
 // The top of the tower is kept under this share of the window.
@@ -55,16 +52,14 @@ tf::Action* fallAway(float degrees, tf::FiniteTimeAction* then) {
 
 }  // namespace
 
+PyrmidMode::PyrmidMode() : CMiniGame(kMode) {}
+
 PyrmidMode* PyrmidMode::create() {
     return tf::createWith(new PyrmidMode(), [](PyrmidMode* scene) { return scene->init(); });
 }
 
-PyrmidMode::~PyrmidMode() {
-    unscheduleAllCallbacks();
-}
-
 bool PyrmidMode::init() {
-    if (!CSceneEx::init()) return false;
+    if (!CMiniGame::init()) return false;
     initData();
     initListener();
     initView();
@@ -72,7 +67,7 @@ bool PyrmidMode::init() {
 }
 
 void PyrmidMode::initData() {
-    XingXing::showRandomPick(this, kRandomPickOrder, "cai_26.png", "bk_t_103.png", "");
+    showRandomPick("cai_26.png", "bk_t_103.png", "");
     m_lastLeftEdge = 100.f;
     m_lastPlatform = m_movingPlatform = nullptr;
     m_score = 0;
@@ -87,16 +82,7 @@ void PyrmidMode::initView() {
     const tf::Size win = winSize();
     addChild(tf::LayerColor::create({250, 250, 250, 255}, win.width, win.height), -1);
 
-    tf::Sprite* plate = zok_CreateSprite("numberbg.png");
-    const tf::Size& plateSize = plate->getContentSize();
-    plate->setPosition(win.width / 2.f, win.height - plateSize.height);
-    addChild(plate, kPlateOrder);
-    m_scoreLabel = zokUILabel::create("num_blue.png", 17, 25, '-');
-    if (m_scoreLabel) {
-        m_scoreLabel->setString("0");
-        m_scoreLabel->setPosition(plateSize.width / 2.f, plateSize.height / 2.f);
-        plate->addChild(m_scoreLabel, 20);
-    }
+    addChild(zok_CreateScorePlate(m_scoreLabel, kLabelOrder), kPlateOrder);
 
     for (int i = 0; i < 4; ++i) {
         tf::Sprite* table = zok_CreateSprite("table.png");
@@ -118,22 +104,8 @@ void PyrmidMode::initView() {
     m_lastPlatform = m_movingPlatform;
 }
 
-void PyrmidMode::onEnter() {
-    CSceneEx::onEnter();
-    scheduleOnce([this](float dt) { onShowBanner(dt); }, 0.5f, "PyrmidMode.onShowBanner");
-    if (m_isOver) {
-        PyrmidMode* fresh = create();
-        if (!fresh) return;
-        tf::Director* director = tf::Director::getInstance();
-        director->popScene();
-        director->pushScene(fresh);
-        return;
-    }
-    GameData::getInstance()->addPlayTimesOnce(kMode);
-}
-
-void PyrmidMode::onShowBanner(float) {
-    CPlatformDelegate::setBannerVisible(true);
+CMiniGame* PyrmidMode::createAgain() const {
+    return create();
 }
 
 bool PyrmidMode::TouchBegin(tf::Touch*, tf::Event*) {

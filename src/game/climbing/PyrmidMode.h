@@ -2,7 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
-#include "game/shell/CSceneEx.h"
+#include "game/modes/CMiniGame.h"
 
 class PlatformSp;
 class zokUILabel;
@@ -17,7 +17,7 @@ class Sprite;
 // what is left and a little faster. A drop within 5 points is perfect (nothing is cut, praise
 // floats up); a drop that leaves 2 points or less tips over and ends the game. The score is the
 // number of platforms placed. Mode 25.
-class PyrmidMode : public CSceneEx {
+class PyrmidMode : public CMiniGame {
   public:
     static constexpr int kMode = 25;
     // Closer than this to the platform below, a drop snaps onto it.
@@ -26,9 +26,7 @@ class PyrmidMode : public CSceneEx {
     static constexpr float kMiss = 2.f;
 
     static PyrmidMode* create();
-    ~PyrmidMode() override;
 
-    void onEnter() override;
     bool TouchBegin(tf::Touch* touch, tf::Event* event) override;
 
     void initData();
@@ -42,7 +40,6 @@ class PyrmidMode : public CSceneEx {
     void separatePlatorm();
     void updateLabel();
     void gameOver();
-    void onShowBanner(float dt);
 
     int getScore() const { return m_score; }
     bool getIsOver() const { return m_isOver; }
@@ -53,8 +50,10 @@ class PyrmidMode : public CSceneEx {
     zokUILabel* getScoreLabel() const { return m_scoreLabel; }
 
   protected:
-    PyrmidMode() = default;
+    PyrmidMode();
     bool init() override;
+    CMiniGame* createAgain() const override;
+    bool getGameOver() const override { return m_isOver; }
 
   private:
     void tipOver(PlatformSp* platform, float overhang);

@@ -16,8 +16,6 @@
 #include "game/climbing/Block.h"
 #include "game/climbing/BlockManager.h"
 #include "game/climbing/Hero1.h"
-#include "game/data/GameData.h"
-#include "game/host/CPlatformDelegate.h"
 #include "game/modes/XingXing.h"
 #include "game/results/ResultHandOff.h"
 #include "game/shell/CSingleton.h"
@@ -44,16 +42,14 @@ tf::Size winSize() {
 
 }  // namespace
 
+SamsaraScene::SamsaraScene() : CMiniGame(kMode) {}
+
 SamsaraScene* SamsaraScene::create() {
     return tf::createWith(new SamsaraScene(), [](SamsaraScene* scene) { return scene->init(); });
 }
 
-SamsaraScene::~SamsaraScene() {
-    unscheduleAllCallbacks();
-}
-
 bool SamsaraScene::init() {
-    if (!CSceneEx::init()) return false;
+    if (!CMiniGame::init()) return false;
     tf::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("paokuRes.plist");
     XingXing::showRandomPick(this, kRandomPickOrder, "cai_24.png", "bk_t_101.png", "");
     initData();
@@ -86,10 +82,7 @@ void SamsaraScene::initView() {
     }
 
     auto tip = [&](const char* card, const char* text, float x) {
-        tf::Sprite* sprite = zok_CreateSprite(card);
-        tf::Sprite* words = zok_CreateSprite(text);
-        zok_ToNodeCenter(words, sprite);
-        sprite->addChild(words);
+        tf::Sprite* sprite = zok_CreateTipPanel(card, text);
         sprite->setPosition(x, 0.7f * win.height);
         addChild(sprite, kTipOrder);
         return sprite;
@@ -123,22 +116,8 @@ void SamsaraScene::initView() {
     }
 }
 
-void SamsaraScene::onEnter() {
-    CSceneEx::onEnter();
-    scheduleOnce([this](float dt) { onShowBanner(dt); }, 0.5f, "SamsaraScene.onShowBanner");
-    if (m_isGameOver) {
-        SamsaraScene* fresh = create();
-        if (!fresh) return;
-        tf::Director* director = tf::Director::getInstance();
-        director->popScene();
-        director->pushScene(fresh);
-        return;
-    }
-    GameData::getInstance()->addPlayTimesOnce(kMode);
-}
-
-void SamsaraScene::onShowBanner(float) {
-    CPlatformDelegate::setBannerVisible(true);
+CMiniGame* SamsaraScene::createAgain() const {
+    return create();
 }
 
 bool SamsaraScene::TouchBegin(tf::Touch* touch, tf::Event*) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/shell/CSceneEx.h"
+#include "game/modes/CMiniGame.h"
 
 class BlockManager;
 class Hero1;
@@ -16,14 +16,12 @@ class Sprite;
 // the line; a tap on the hero's own half leaps out and back over a small block (a long bar can
 // only be crossed). Blocks fall faster and come more often; the score is the time survived in
 // half seconds, and the best length is kept. Mode 23.
-class SamsaraScene : public CSceneEx {
+class SamsaraScene : public CMiniGame {
   public:
     static constexpr int kMode = 23;
 
     static SamsaraScene* create();
-    ~SamsaraScene() override;
 
-    void onEnter() override;
     bool TouchBegin(tf::Touch* touch, tf::Event* event) override;
     void update(float dt) override;
 
@@ -37,7 +35,6 @@ class SamsaraScene : public CSceneEx {
     void updateLength();
     void gameOver();
     void shakeBlocks();
-    void onShowBanner(float dt);
 
     virtual Hero1* getHero() const { return m_hero; }
     virtual void setHero(Hero1* hero) { m_hero = hero; }
@@ -59,8 +56,10 @@ class SamsaraScene : public CSceneEx {
     float getJumpTime() const { return m_jumpTime; }
 
   protected:
-    SamsaraScene() = default;
+    SamsaraScene();
     bool init() override;
+    CMiniGame* createAgain() const override;
+    bool getGameOver() const override { return m_isGameOver; }
 
   private:
     Hero1* m_hero = nullptr;

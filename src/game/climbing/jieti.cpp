@@ -151,17 +151,9 @@ void jieti::addArrows() {
 }
 
 void jieti::addScore() {
-    const tf::Size win = tf::Director::getInstance()->getWinSize();
-    tf::Sprite* plate = zok_CreateSprite("numberbg.png");
+    tf::Sprite* plate = zok_CreateScorePlate(m_scoreLabel, kLabelOrder);
     const tf::Size plateSize = plate->getContentSize();
-    plate->setPosition(win.width * 0.5f, win.height - plateSize.height);
     addChild(plate, kPlateOrder);
-    m_scoreLabel = zokUILabel::create("num_blue.png", 17, 25, '-');
-    if (m_scoreLabel) {
-        m_scoreLabel->setString("0");
-        m_scoreLabel->setPosition(plateSize.width * 0.5f, plateSize.height * 0.5f);
-        plate->addChild(m_scoreLabel, kLabelOrder);
-    }
     if (m_gameKind == kBeginner)
         m_clock.build(this, kClockOrder, plate, {plateSize.width * 0.5f, -plateSize.height},
                       kLabelOrder);

@@ -137,16 +137,7 @@ bool kuaiJian::init() {
 }
 
 void kuaiJian::addScore() {
-    const tf::Size win = tf::Director::getInstance()->getWinSize();
-    tf::Sprite* plate = zok_CreateSprite("numberbg.png");
-    const tf::Size plateSize = plate->getContentSize();
-    plate->setPosition(win.width * 0.5f, win.height - plateSize.height);
-    addChild(plate, kPlateOrder);
-    m_scoreLabel = zokUILabel::create("num_blue.png", 17, 25, '-');
-    if (!m_scoreLabel) return;
-    m_scoreLabel->setString("0");
-    m_scoreLabel->setPosition(plateSize.width * 0.5f, plateSize.height * 0.5f);
-    plate->addChild(m_scoreLabel, kLabelOrder);
+    addChild(zok_CreateScorePlate(m_scoreLabel, kLabelOrder), kPlateOrder);
 }
 
 void kuaiJian::addTipPanel() {

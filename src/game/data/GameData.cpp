@@ -276,6 +276,19 @@ void GameData::buyHeroType(int kind) {
     if (place == m_heroTypeVec.end() || *place != kind) m_heroTypeVec.insert(place, kind);
 }
 
+bool GameData::purchaseHeroType(int kind) {
+    if (kind <= 0 || kind >= m_maxHeroKind || isHeroTypeHadBuy(kind)) return false;
+    const int price = getCoinByHeroType(kind);
+    if (m_maxStarNum < price) return false;
+    m_maxStarNum -= price;
+    m_selHeroKind = kind;
+    store()->setIntegersForKeys(
+        {{"_maxStarNum", m_maxStarNum}, {heroTypeKey(kind), 1}, {"selHeroKind", kind}});
+    const auto place = std::lower_bound(m_heroTypeVec.begin(), m_heroTypeVec.end(), kind);
+    m_heroTypeVec.insert(place, kind);
+    return true;
+}
+
 int GameData::getCoinByHeroType(int kind) {
     if (kind < 0 || kind >= static_cast<int>(m_heroCoins.size())) return kUnaffordable;
     return m_heroCoins[kind];

@@ -98,6 +98,10 @@ class GameData {
     bool isHeroTypeHadBuy(int kind);
     // Stores the kind as bought and adds it to the owned list.
     void buyHeroType(int kind);
+    // Buys and chooses `kind` when the star balance covers its price: balance, ownership and
+    // choice are stored in one write, so a crash keeps all three or none. False (nothing
+    // changed) when the kind is owned, unknown or too dear.
+    bool purchaseHeroType(int kind);
     // The price of a kind; 10000000, more than anyone can pay, outside 0 to 9.
     int getCoinByHeroType(int kind);
     // The owned kinds in ascending order, kind 0 first.

@@ -98,11 +98,8 @@ bool DianDian::init() {
     m_dot->setColor(randomColour());
     m_background->addChild(m_dot);
 
-    m_hint = zok_CreateSprite("ts_bg_1.png");
+    m_hint = zok_CreateTipPanel("ts_bg_1.png", "tsn_t_12.png");
     m_hint->setPosition(perVec2(0.5f, 0.5f));
-    tf::Sprite* words = zok_CreateSprite("tsn_t_12.png");
-    words->setPosition(perVec2(0.5f, 0.5f, m_hint));
-    m_hint->addChild(words);
     m_hint->runAction(tf::RepeatForever::create(tf::Sequence::create(
         tf::MoveBy::create(0.5f, {0.f, 10.f}), tf::MoveBy::create(0.5f, {0.f, -10.f}), nullptr)));
     addChild(m_hint);

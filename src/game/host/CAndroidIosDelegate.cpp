@@ -63,3 +63,13 @@ void CAndroidIosDelegate::doOpenStoreUrl(const std::string& id) {
 bool CAndroidIosDelegate::copyToPhoto(const std::string& path, const std::string& name) {
     return java()->callStaticBoolStringString(kLibrary, "copyToPhoto", path, name);
 }
+
+bool CAndroidIosDelegate::importSong(const std::string& path) {
+    const HostValue done = java()->callStatic(kLibrary, kImportSong, kStringToBool, {path});
+    return std::holds_alternative<bool>(done) && std::get<bool>(done);
+}
+
+bool CAndroidIosDelegate::removeSong(const std::string& id) {
+    const HostValue done = java()->callStatic(kLibrary, kRemoveSong, kStringToBool, {id});
+    return std::holds_alternative<bool>(done) && std::get<bool>(done);
+}

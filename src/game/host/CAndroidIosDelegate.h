@@ -21,6 +21,15 @@ class CAndroidIosDelegate {
     void openWebUrl(const std::string& url);
     void doOpenStoreUrl(const std::string& id);
     bool copyToPhoto(const std::string& path, const std::string& name);
+    // Starts making a player's own song file a song of the game; the host reports the end
+    // through onSongImported. False when the host has no song import.
+    bool importSong(const std::string& path);
+    // Removes a song the player imported; false when there was none or it could not be removed.
+    bool removeSong(const std::string& id);
+
+    static constexpr const char* kImportSong = "importSong";
+    static constexpr const char* kRemoveSong = "removeSong";
+    static constexpr const char* kStringToBool = "(Ljava/lang/String;)Z";
 
   private:
     friend class CSingleton<CAndroidIosDelegate>;

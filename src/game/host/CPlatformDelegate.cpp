@@ -81,6 +81,30 @@ bool CPlatformDelegate::doCopyPictureToPhoto(const std::string& path, const std:
     return host()->copyToPhoto(path, name);
 }
 
+void CPlatformDelegate::importSong(const std::string& path,
+                                   std::function<void(const std::string&)> done) {
+    CPlatformDelegate* self = instance();
+    if (self->m_songImportedCallback) {
+        tf::Director::getInstance()->performFunctionInMainThread(
+            [done] { done("a song is being imported already"); });
+        return;
+    }
+    self->m_songImportedCallback = std::move(done);
+    if (!host()->importSong(path)) onSongImported("songs cannot be imported here");
+}
+
+void CPlatformDelegate::onSongImported(const std::string& error) {
+    tf::Director::getInstance()->performFunctionInMainThread([error] {
+        std::function<void(const std::string&)> done;
+        std::swap(done, instance()->m_songImportedCallback);
+        if (done) done(error);
+    });
+}
+
+bool CPlatformDelegate::removeSong(const std::string& id) {
+    return host()->removeSong(id);
+}
+
 void CPlatformDelegate::setFullAdClosedCallback(std::function<void()> callback) {
     instance()->m_fullAdClosedCallback = std::move(callback);
 }

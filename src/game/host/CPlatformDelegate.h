@@ -29,6 +29,15 @@ class CPlatformDelegate {
     // the caller's and is not passed on.
     static bool doCopyPictureToPhoto(const std::string& path, const std::string& name, bool flag);
 
+    // Imports a song file of the player's (a MIDI file) into the song list while the game goes
+    // on; `done` runs on the main thread when it ended, with an empty text when it worked,
+    // else what went wrong in words for the player. One import runs at a time: another one
+    // asked for meanwhile ends at once with a message.
+    static void importSong(const std::string& path, std::function<void(const std::string&)> done);
+    // Host report: the import ended; any thread.
+    static void onSongImported(const std::string& error);
+    // True when the player's song is gone from the song list.
+    static bool removeSong(const std::string& id);
     // Run once on the main thread, 0.25 s after the host reports a full-screen ad closed.
     static void setFullAdClosedCallback(std::function<void()> callback);
     // Run on the main thread each time a banner was shown, after the "BannerShow" posts.
@@ -55,4 +64,5 @@ class CPlatformDelegate {
     bool m_bannerHideRequested = false;
     std::function<void()> m_fullAdClosedCallback;
     std::function<void()> m_bannerShowCallback;
+    std::function<void(const std::string&)> m_songImportedCallback;
 };

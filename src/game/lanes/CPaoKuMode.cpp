@@ -13,9 +13,6 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/CGameBlockColorConfig.h"
-#include "game/data/GameData.h"
-#include "game/host/CPlatformDelegate.h"
-#include "game/host/FullAdsHandler.h"
 #include "game/modes/XingXing.h"
 #include "game/results/ResultHandOff.h"
 #include "game/scenery/CBackgroundControl.h"
@@ -27,7 +24,6 @@ namespace {
 
 const char* const kSpawnKey = "onCreateBlocks";
 const char* const kFailKey = "onFaild";
-const char* const kBannerKey = "onShowBanner";
 const char* const kLine = "paokuLine.png";
 const char* const kBlock = "paokuBlock.png";
 constexpr float kLinesOffset = 220.f;
@@ -36,7 +32,6 @@ constexpr float kSwipeDistance = 5.f;
 constexpr float kLaneMoveTime = 0.1f;
 constexpr float kFirstSpawn = 1.f;
 constexpr float kFailDelay = 1.5f;
-constexpr float kBannerDelay = 0.5f;
 constexpr float kTipBelowPlate = 150.f;
 constexpr int kRandomPickOrder = 100;
 const tf::Color3B kObstacleColour{255, 0, 0};
@@ -58,18 +53,12 @@ tf::Rect lowerPart(const tf::Rect& box, float fraction) {
 
 }  // namespace
 
-CPaoKuMode::CPaoKuMode() {
+CPaoKuMode::CPaoKuMode() : CMiniGame(kMode) {
     m_enableTouch = true;
 }
 
 CPaoKuMode* CPaoKuMode::create() {
     return tf::createWith(new CPaoKuMode(), [](CPaoKuMode* scene) { return scene->init(); });
-}
-
-CPaoKuMode::~CPaoKuMode() {
-    unscheduleAllCallbacks();
-    stopAllActions();
-    FullAdsHandler::getInstance()->cleanFullCallbacks();
 }
 
 bool CPaoKuMode::collides(const tf::Rect& player, const tf::Rect& obstacle) {
@@ -78,7 +67,7 @@ bool CPaoKuMode::collides(const tf::Rect& player, const tf::Rect& obstacle) {
 }
 
 bool CPaoKuMode::init() {
-    if (!CSceneEx::init()) return false;
+    if (!CMiniGame::init()) return false;
     XingXing::showRandomPick(this, kRandomPickOrder, "cai_20.png", "bk_t_97.png");
     tf::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("paokuRes.plist");
     const tf::Size win = winSize();
@@ -134,12 +123,9 @@ void CPaoKuMode::addScorePlate() {
     plate->setPosition(win.width * 0.5f, win.height - plateHeight * 0.5f);
     addChild(plate);
 
-    m_tipPanel = zok_CreateSprite("ts_bg_1.png");
+    m_tipPanel = zok_CreateTipPanel("ts_bg_1.png", "tsn_t_7.png");
     m_tipPanel->setPosition(win.width * 0.5f,
                             plate->getPositionY() - plateHeight * 0.5f - kTipBelowPlate);
-    tf::Sprite* tip = zok_CreateSprite("tsn_t_7.png");
-    tip->setPosition(perVec2(0.5f, 0.5f, m_tipPanel));
-    m_tipPanel->addChild(tip);
     addChild(m_tipPanel);
 
     m_scoreLabel = tf::Label::createWithCharMap("pknum1.png", 20, 30, '0');
@@ -156,13 +142,8 @@ int CPaoKuMode::getLane() const {
 }
 
 void CPaoKuMode::onEnter() {
-    CSceneEx::onEnter();
-    scheduleOnce([this](float dt) { onShowBanner(dt); }, kBannerDelay, kBannerKey);
+    CMiniGame::onEnter();
     onRestart();
-}
-
-void CPaoKuMode::onShowBanner(float) {
-    CPlatformDelegate::setBannerVisible(true);
 }
 
 void CPaoKuMode::onRestart() {
@@ -179,7 +160,6 @@ void CPaoKuMode::onRestart() {
     showScore();
     m_leftArrow->setVisible(true);
     m_rightArrow->setVisible(true);
-    GameData::getInstance()->addPlayTimesOnce(kMode);
 }
 
 bool CPaoKuMode::TouchBegin(tf::Touch*, tf::Event*) {
@@ -291,7 +271,7 @@ void CPaoKuMode::onExit() {
     stopRunning();
     // However the game is left, no later screen may run at this game's speed.
     scheduler()->setTimeScale(1.f);
-    CSceneEx::onExit();
+    CMiniGame::onExit();
 }
 
 void CPaoKuMode::showScore() {

@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "engine/core/Geometry.h"
-#include "game/shell/CSceneEx.h"
+#include "game/modes/CMiniGame.h"
 
 class CBackgroundControl;
 
@@ -18,7 +18,7 @@ class Sprite;
 // and every one that leaves the bottom scores. They fall a little faster every second, and the
 // whole game clock speeds up with every tile that appears, up to twice the normal speed, until
 // the game hands over to the result screen. Mode number 19.
-class CPaoKuMode : public CSceneEx {
+class CPaoKuMode : public CMiniGame {
   public:
     static constexpr int kMode = 19;
     static constexpr int kLanes = 3;
@@ -34,7 +34,6 @@ class CPaoKuMode : public CSceneEx {
     static constexpr float kObstacleHitHeight = 0.8f;
 
     static CPaoKuMode* create();
-    ~CPaoKuMode() override;
 
     static float laneX(int lane) { return kFirstLaneX + kLaneWidth * static_cast<float>(lane); }
     // Whether a falling tile with box `obstacle` hits the player's tile with box `player`.
@@ -51,7 +50,6 @@ class CPaoKuMode : public CSceneEx {
     virtual void onRestart();
     virtual void onFaild(float dt);
     void onCreateBlocks(float dt);
-    void onShowBanner(float dt);
 
     int getScore() const { return m_score; }
     bool getIsOver() const { return m_isOver; }

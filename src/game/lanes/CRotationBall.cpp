@@ -14,9 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
-#include "game/host/FullAdsHandler.h"
 #include "game/lanes/CBallTable.h"
 #include "game/lanes/CCShake.h"
 #include "game/modes/XingXing.h"
@@ -31,7 +29,6 @@ namespace {
 
 const char* const kTimeKey = "updateTime";
 const char* const kEndKey = "doGameOver";
-const char* const kBannerKey = "onShowBanner";
 constexpr float kTick = 0.1f;
 constexpr float kEndDelay = 1.f;
 // Below this the bar counts as run dry.
@@ -53,18 +50,17 @@ tf::Size winSize() {
 
 }  // namespace
 
+// The balls take the touches, not the scene.
+CRotationBall::CRotationBall() : CMiniGame(kMode) {
+    m_enableTouch = false;
+}
+
 CRotationBall* CRotationBall::create() {
     return tf::createWith(new CRotationBall(), [](CRotationBall* scene) { return scene->init(); });
 }
 
-CRotationBall::~CRotationBall() {
-    unscheduleAllCallbacks();
-    stopAllActions();
-    FullAdsHandler::getInstance()->cleanFullCallbacks();
-}
-
 bool CRotationBall::init() {
-    if (!CSceneEx::init()) return false;
+    if (!CMiniGame::init()) return false;
     XingXing::showRandomPick(this, kRandomPickOrder, "cai_22.png", "bk_t_99.png");
     setSceneBgColor(tf::Color4B::WHITE);
     const tf::Size win = winSize();
@@ -81,21 +77,14 @@ bool CRotationBall::init() {
     m_timeBar->setPosition(icon->getPositionX() + 110.f, icon->getPositionY());
     addChild(m_timeBar, kIconOrder);
 
-    m_scoreLabel = tf::Label::createWithCharMap("number.png", 32, 42, '.');
+    m_scoreLabel = zok_CreateRedScoreLabel();
     if (m_scoreLabel) {
-        m_scoreLabel->setAnchorPoint({0.5f, 0.5f});
-        m_scoreLabel->setColor({255, 0, 0});
-        m_scoreLabel->setScale(0.7f);
-        m_scoreLabel->setString("0");
         m_scoreLabel->setPosition(icon->getPosition());
         addChild(m_scoreLabel, kScoreOrder);
     }
 
-    m_tipPanel = zok_CreateSprite("ts_bg_1.png");
+    m_tipPanel = zok_CreateTipPanel("ts_bg_1.png", "tsn_t_8.png");
     m_tipPanel->setPosition(win.width * 0.5f, win.height * 0.7f);
-    tf::Sprite* tip = zok_CreateSprite("tsn_t_8.png");
-    tip->setPosition(perVec2(0.5f, 0.5f, m_tipPanel));
-    m_tipPanel->addChild(tip);
     addChild(m_tipPanel, kTipOrder);
 
     m_decoration = tf::Node::create();
@@ -104,20 +93,14 @@ bool CRotationBall::init() {
 }
 
 void CRotationBall::onEnter() {
-    CSceneEx::onEnter();
-    scheduleOnce([this](float dt) { onShowBanner(dt); }, 0.5f, kBannerKey);
+    CMiniGame::onEnter();
     CPlatformDelegate::doEventByName("mode_zhuanquan");
     initGame();
-    GameData::getInstance()->addPlayTimesOnce(kMode);
-}
-
-void CRotationBall::onShowBanner(float) {
-    CPlatformDelegate::setBannerVisible(true);
 }
 
 void CRotationBall::onExit() {
     unschedule(kTimeKey);
-    CSceneEx::onExit();
+    CMiniGame::onExit();
 }
 
 void CRotationBall::initGame() {

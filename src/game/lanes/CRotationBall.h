@@ -3,7 +3,7 @@
 #include <array>
 #include <list>
 
-#include "game/shell/CSceneEx.h"
+#include "game/modes/CMiniGame.h"
 
 class CBallTable;
 class zokUIProgressBar;
@@ -19,7 +19,7 @@ class Sprite;
 // of it shakes the screen and costs a quarter of the bar. Either way the outer ring bursts, the
 // others move out and a new, slightly faster ring grows in the middle. The game ends when the
 // bar runs dry. Mode number 21.
-class CRotationBall : public CSceneEx {
+class CRotationBall : public CMiniGame {
   public:
     static constexpr int kMode = 21;
     static constexpr float kStartSpinTime = 5.f;
@@ -29,7 +29,6 @@ class CRotationBall : public CSceneEx {
     static constexpr float kDrain = 10.f;
 
     static CRotationBall* create();
-    ~CRotationBall() override;
 
     void onEnter() override;
     void onExit() override;
@@ -42,7 +41,6 @@ class CRotationBall : public CSceneEx {
     void addNewBall();
     void doGameOver(float dt);
     void doScreenShake();
-    void onShowBanner(float dt);
 
     int getScore() const { return m_score; }
     float getSpinTime() const { return m_spinTime; }
@@ -53,7 +51,7 @@ class CRotationBall : public CSceneEx {
     bool getIsOver() const { return m_isOver; }
 
   protected:
-    CRotationBall() = default;
+    CRotationBall();
     bool init() override;
 
   private:

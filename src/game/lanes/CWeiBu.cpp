@@ -14,9 +14,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
-#include "game/host/FullAdsHandler.h"
 #include "game/modes/XingXing.h"
 #include "game/results/ResultHandOff.h"
 #include "game/shell/CSingleton.h"
@@ -28,7 +26,6 @@ namespace {
 const char* const kSpawnKey = "createBall";
 const char* const kCheckKey = "checkCllosion";
 const char* const kEndKey = "onGameOver";
-const char* const kBannerKey = "onShowBanner";
 const char* const kBurst = "gemBomb.plist";
 constexpr float kSpawnInterval = 1.f;
 constexpr float kEndDelay = 0.8f;
@@ -53,7 +50,7 @@ int randomBelow(int range) {
 
 }  // namespace
 
-CWeiBu::CWeiBu() {
+CWeiBu::CWeiBu() : CMiniGame(kMode) {
     m_enableTouch = true;
 }
 
@@ -61,14 +58,8 @@ CWeiBu* CWeiBu::create() {
     return tf::createWith(new CWeiBu(), [](CWeiBu* scene) { return scene->init(); });
 }
 
-CWeiBu::~CWeiBu() {
-    unscheduleAllCallbacks();
-    stopAllActions();
-    FullAdsHandler::getInstance()->cleanFullCallbacks();
-}
-
 bool CWeiBu::init() {
-    if (!CSceneEx::init()) return false;
+    if (!CMiniGame::init()) return false;
     XingXing::showRandomPick(this, kRandomPickOrder, "cai_23.png", "bk_t_100.png");
     m_playerColor = {static_cast<uint8_t>(randomBelow(250)), static_cast<uint8_t>(randomBelow(250)),
                      static_cast<uint8_t>(100 + randomBelow(155))};
@@ -79,21 +70,14 @@ bool CWeiBu::init() {
     plate->setPosition(win.width * 0.5f, win.height - plate->getContentSize().height - 0.6f);
     plate->setColor(kGrey);
     addChild(plate, kPlateOrder);
-    m_scoreLabel = tf::Label::createWithCharMap("number.png", 32, 42, '.');
+    m_scoreLabel = zok_CreateRedScoreLabel();
     if (m_scoreLabel) {
-        m_scoreLabel->setAnchorPoint({0.5f, 0.5f});
-        m_scoreLabel->setColor({255, 0, 0});
-        m_scoreLabel->setScale(0.7f);
-        m_scoreLabel->setString("0");
         m_scoreLabel->setPosition(plate->getPosition());
         addChild(m_scoreLabel, kScoreOrder);
     }
 
-    m_tipPanel = zok_CreateSprite("ts_bg_1.png");
+    m_tipPanel = zok_CreateTipPanel("ts_bg_1.png", "tsn_t_9.png");
     m_tipPanel->setPosition(win.width * 0.5f, win.height * 0.7f);
-    tf::Sprite* tip = zok_CreateSprite("tsn_t_9.png");
-    tip->setPosition(perVec2(0.5f, 0.5f, m_tipPanel));
-    m_tipPanel->addChild(tip);
     addChild(m_tipPanel, kTipOrder);
 
     m_board = zok_CreateSprite("weibu.png");
@@ -117,8 +101,7 @@ tf::Vec2 CWeiBu::cellCentre(int column, int row) const {
 }
 
 void CWeiBu::onEnter() {
-    CSceneEx::onEnter();
-    scheduleOnce([this](float dt) { onShowBanner(dt); }, 0.5f, kBannerKey);
+    CMiniGame::onEnter();
     m_score = 0;
     m_isOver = false;
     if (m_scoreLabel) m_scoreLabel->setString("0");
@@ -135,11 +118,6 @@ void CWeiBu::onEnter() {
     m_playerRow = 1;
     m_player->setPosition(cellCentre(1, 1));
     m_player->setVisible(true);
-    GameData::getInstance()->addPlayTimesOnce(kMode);
-}
-
-void CWeiBu::onShowBanner(float) {
-    CPlatformDelegate::setBannerVisible(true);
 }
 
 bool CWeiBu::TouchBegin(tf::Touch*, tf::Event*) {

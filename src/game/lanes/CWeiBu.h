@@ -4,7 +4,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
-#include "game/shell/CSceneEx.h"
+#include "game/modes/CMiniGame.h"
 
 namespace tf {
 class Label;
@@ -15,7 +15,7 @@ class Sprite;
 // swipe, each move playing the next note; reaching the crystal scores and the crystal appears
 // in another cell. Black balls fly across the screen along the grid's rows and columns, one a
 // second, and touching one ends the game. Mode number 22.
-class CWeiBu : public CSceneEx {
+class CWeiBu : public CMiniGame {
   public:
     static constexpr int kMode = 22;
     static constexpr float kSwipeDistance = 10.f;
@@ -26,7 +26,6 @@ class CWeiBu : public CSceneEx {
     enum class Flight { Right = 0, Left = 1, Up = 2, Down = 3 };
 
     static CWeiBu* create();
-    ~CWeiBu() override;
 
     void onEnter() override;
     bool TouchBegin(tf::Touch* touch, tf::Event* event) override;
@@ -39,7 +38,6 @@ class CWeiBu : public CSceneEx {
     void onBallMoveEnd();
     void doRemoveBall(tf::Node* ball);
     void onGameOver(float dt);
-    void onShowBanner(float dt);
 
     // The centre of cell (column, row); row 2 is the top.
     tf::Vec2 cellCentre(int column, int row) const;

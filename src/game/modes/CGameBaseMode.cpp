@@ -80,15 +80,10 @@ bool CGameBaseMode::init() {
         tf::MoveBy::create(0.5f, {0.f, 5.f}), tf::DelayTime::create(0.1f), nullptr)));
     addChild(m_startHint);
 
-    m_scoreBar = zok_CreateSprite("numberbg.png");
+    m_scoreBar = zok_CreateScorePlate(m_scoreLabel, kScoreLabelOrder);
     const tf::Size& barSize = m_scoreBar->getContentSize();
-    m_scoreBar->setPosition(win.width * 0.5f, win.height - barSize.height);
     addChild(m_scoreBar, kScoreBarOrder);
-    m_scoreLabel = zokUILabel::create("num_blue.png", 17, 25, '-');
     if (!m_scoreLabel) return false;
-    m_scoreLabel->setString("0");
-    m_scoreLabel->setPosition(barSize.width * 0.5f, barSize.height * 0.5f);
-    m_scoreBar->addChild(m_scoreLabel, kScoreLabelOrder);
 
     m_overlay = tf::LayerColor::create({0, 0, 0, kOverlayOpacity}, win.width, kOverlayHeight);
     if (!m_overlay) return false;

@@ -1,8 +1,5 @@
 #include "game/modes/CMiniGame.h"
 
-#include "engine/actions/DelayTime.h"
-#include "engine/actions/RemoveSelf.h"
-#include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -35,8 +32,8 @@ CMiniGame::~CMiniGame() {
 
 void CMiniGame::onEnter() {
     CSceneEx::onEnter();
-    scheduleOnce([this](float dt) { _onShowBanner(dt); }, kBannerDelay, kBannerKey);
-    if (!m_resultRequested) {
+    scheduleOnce([this](float dt) { onShowBanner(dt); }, kBannerDelay, kBannerKey);
+    if (!getGameOver()) {
         GameData::getInstance()->addPlayTimesOnce(m_playMode);
         return;
     }
@@ -52,18 +49,13 @@ void CMiniGame::onExit() {
     CSceneEx::onExit();
 }
 
-void CMiniGame::_onShowBanner(float) {
+void CMiniGame::onShowBanner(float) {
     CPlatformDelegate::setBannerVisible(true);
 }
 
 void CMiniGame::showRandomPick(const std::string& image1, const std::string& image2,
                                const std::string& image3) {
-    if (!GameData::getInstance()->getSuiJi()) return;
-    tf::LayerColor* layer = XingXing::addBackLayer(image1, image2, image3);
-    if (!layer) return;
-    addChild(layer, kRandomPickOrder);
-    layer->runAction(
-        tf::Sequence::create(tf::DelayTime::create(1.f), tf::RemoveSelf::create(), nullptr));
+    XingXing::showRandomPick(this, kRandomPickOrder, image1, image2, image3);
 }
 
 tf::LayerColor* CMiniGame::addTouchCover(int order) {

@@ -11,8 +11,8 @@ class LayerColor;
 // What the one-screen mini-games share around their own play: the random-pick announcement,
 // the banner shown half a second after the game comes on screen, one play counted per game,
 // a cover that takes every touch once play is over, and the hand-off to the result screen
-// through the ad pacing. A game shown again after its result was asked for (an ad closed
-// over it) makes room for a fresh game of the same sub-mode instead of counting a play.
+// through the ad pacing. A game shown again after it ended (an ad closed over it) makes room
+// for a fresh game of the same sub-mode instead of counting a play.
 class CMiniGame : public CSceneEx {
   public:
     // What the result screen is told when the game ends.
@@ -30,14 +30,21 @@ class CMiniGame : public CSceneEx {
     void onEnter() override;
     void onExit() override;
 
+    // Asks the host for the banner; scheduled half a second after the game comes on screen.
+    void onShowBanner(float dt);
+
     int getPlayMode() const { return m_playMode; }
     bool getResultRequested() const { return m_resultRequested; }
 
   protected:
     explicit CMiniGame(int playMode);
 
-    // A new game of the same sub-mode, not yet shown; nullptr when it cannot be made.
-    virtual CMiniGame* createAgain() const = 0;
+    // A new game of the same sub-mode, not yet shown; nullptr when it cannot be made. A game
+    // that starts over in place each time it is shown never ends this way and needs none.
+    virtual CMiniGame* createAgain() const { return nullptr; }
+    // Whether the game on screen has ended, so that showing it again starts a fresh one;
+    // by default once its result was asked for.
+    virtual bool getGameOver() const { return m_resultRequested; }
 
     // Shows the announcement for one second when the game was a random pick.
     void showRandomPick(const std::string& image1, const std::string& image2,
@@ -49,8 +56,6 @@ class CMiniGame : public CSceneEx {
     void handOffResult(const Result& result);
 
   private:
-    void _onShowBanner(float dt);
-
     int m_playMode = -1;
     bool m_resultRequested = false;
 };

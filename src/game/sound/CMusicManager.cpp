@@ -115,14 +115,27 @@ void CMusicManager::_chooseFirstSong() {
 }
 
 void CMusicManager::loadMusicList() {
+    _readList(kMusicList, "");
+    const std::string& data = tf::FileUtils::getInstance()->getWritablePath();
+    if (data.empty()) return;
+    const std::string folder = data + kImportedFolder;
+    // Appended: a shipped file of the same name always wins.
+    tf::FileUtils::getInstance()->addSearchPath(folder);
+    if (tf::FileUtils::getInstance()->isFileExist(folder + kImportedList))
+        _readList(folder + kImportedList, folder);
+}
+
+void CMusicManager::_readList(const std::string& list, const std::string& folder) {
+    const bool imported = !folder.empty();
     tf::XmlDocument document;
-    if (!document.loadFile(kMusicList)) {
-        tf::log("no song list %s: the game plays no notes", kMusicList);
+    if (!document.loadFile(list)) {
+        tf::log("no song list %s: %s", list.c_str(),
+                imported ? "the player's songs are left out" : "the game plays no notes");
         return;
     }
     const tf::XmlElement* music = document.getElement("music");
     if (!music) {
-        tf::log("%s has no music element: the game plays no notes", kMusicList);
+        tf::log("%s has no music element: its songs are left out", list.c_str());
         return;
     }
     const bool chinese = isChinese();
@@ -131,18 +144,57 @@ void CMusicManager::loadMusicList() {
         const std::string* id = item.getAttribute("id");
         const std::string* filename = item.getAttribute("filename");
         if (!id || id->empty() || !filename) {
-            tf::log("%s: a song without id or filename is skipped", kMusicList);
+            tf::log("%s: a song without id or filename is skipped", list.c_str());
+            continue;
+        }
+        // The player's list names files of its own folder only.
+        if (imported && (filename->empty() || filename->find('/') != std::string::npos ||
+                         filename->find("..") != std::string::npos)) {
+            tf::log("%s: song %s names a file outside its folder; skipped", list.c_str(),
+                    id->c_str());
             continue;
         }
         if (m_songs.count(*id)) {
-            tf::log("%s: song %s is listed twice; the first one counts", kMusicList, id->c_str());
+            tf::log("%s: song %s is listed twice; the first one counts", list.c_str(), id->c_str());
             continue;
         }
         const std::string* name = item.getAttribute(chinese ? "chineseName" : "englishName");
-        m_songs[*id] = Song{*filename, name ? *name : std::string(), false, {}, {}, {}};
+        m_songs[*id] =
+            Song{folder + *filename, name ? *name : std::string(), imported, false, {}, {}, {}};
         m_musicIds.push_back(*id);
     }
     if (m_musicIds.empty()) tf::log("%s lists no songs: the game plays no notes", kMusicList);
+}
+
+bool CMusicManager::isImportedSong(const std::string& id) const {
+    const auto found = m_songs.find(id);
+    return found != m_songs.end() && found->second.imported;
+}
+
+void CMusicManager::reloadImportedSongs() {
+    std::vector<std::string> shipped;
+    for (const std::string& id : m_musicIds) {
+        if (m_songs[id].imported) {
+            m_songs.erase(id);
+        } else {
+            shipped.push_back(id);
+        }
+    }
+    m_musicIds = std::move(shipped);
+    const std::string& data = tf::FileUtils::getInstance()->getWritablePath();
+    const std::string folder = data + kImportedFolder;
+    if (!data.empty() && tf::FileUtils::getInstance()->isFileExist(folder + kImportedList))
+        _readList(folder + kImportedList, folder);
+
+    const auto current = std::find(m_musicIds.begin(), m_musicIds.end(), m_curPlayFileName);
+    if (current != m_musicIds.end()) {
+        m_curPlayFilenameIndex = static_cast<unsigned>(current - m_musicIds.begin());
+        return;
+    }
+    if (m_curPlayFileName.empty()) return;
+    tf::log("song %s is gone; a random one follows", m_curPlayFileName.c_str());
+    GameData::getInstance()->setMusicSuiji(false);
+    doRandomMusic();
 }
 
 const CMusicManager::Song* CMusicManager::_song(const std::string& id) const {

@@ -13,6 +13,12 @@
 class CMusicManager {
   public:
     static constexpr unsigned kNoSong = static_cast<unsigned>(-1);
+    // A player's own songs live in this folder of the data folder, beside the store: a song list
+    // in the shipped list's format (its file names plain names in the folder), one note
+    // dictionary per song, and under "music/" the note files the shipped resources lack, found
+    // through the search paths after the shipped ones. They follow the shipped songs.
+    static constexpr const char* kImportedFolder = "songs/";
+    static constexpr const char* kImportedList = "musicList.xml";
 
     CMusicManager();
     // Stops decoding notes over frames: the scheduler must not call a manager that is gone.
@@ -56,6 +62,11 @@ class CMusicManager {
     std::string getDisplayNameByKey(const std::string& id) const;
     // The note keys of a song in playing order; empty for an unknown id.
     const std::vector<std::string>& getMusicKeys(const std::string& id) const;
+    // A song the player imported (not shipped).
+    bool isImportedSong(const std::string& id) const;
+    // Reads the player's songs again after one was imported or removed. The current song stays
+    // current while it is listed; a removed current song gives way to a random one.
+    void reloadImportedSongs();
 
     // Step keys ("12", "12_3") in playing order: numerically by step, sub-steps after their
     // step. Text that is not a number counts as 0.
@@ -65,6 +76,7 @@ class CMusicManager {
     struct Song {
         std::string file;  // its note dictionary
         std::string name;  // in the player's language
+        bool imported = false;
         bool loaded = false;
         tf::ValueMap dictionary;
         std::vector<std::string> keys;
@@ -74,6 +86,9 @@ class CMusicManager {
     };
 
     void loadMusicList();
+    // The songs of one list; `folder` (absolute) holds an imported list's files, "" means the
+    // shipped list, whose file names go through the search paths.
+    void _readList(const std::string& list, const std::string& folder);
     // The song with that id, its note dictionary read now if it was not yet; nullptr for an
     // unknown id.
     const Song* _song(const std::string& id) const;

@@ -70,13 +70,7 @@ void CZhuGuangMode::onGameStart() {
     m_scoreBar->setVisible(false);
     if (m_candleBar) m_candleBar->setPercentage(100.f);
     if (!m_hintPanel) {
-        m_hintPanel = zok_CreateSprite("ts_bg_2.png");
-        m_hintPanel->setScale(kHintScale);
-        tf::Sprite* text = zok_CreateSprite("tsn_t_1.png");
-        const tf::Size& size = m_hintPanel->getContentSize();
-        text->setPosition(size.width * 0.5f, size.height * 0.5f);
-        text->setScale(1.f / kHintScale);
-        m_hintPanel->addChild(text);
+        m_hintPanel = zok_CreateTipPanel("ts_bg_2.png", "tsn_t_1.png", kHintScale);
         addChild(m_hintPanel, kHintOrder);
     }
     m_hintPanel->setPosition(

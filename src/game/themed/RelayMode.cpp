@@ -74,12 +74,9 @@ void RelayMode::onBoardBuilt() {
     m_scoreLabel->setString(clockText(m_timeLeft));
 
     if (tf::Node* old = getChildByName(kTipName)) old->removeFromParent();
-    tf::Sprite* tip = zok_CreateSprite("ts_bg_1.png");
+    tf::Sprite* tip = zok_CreateTipPanel("ts_bg_1.png", "bk_t_1112.png");
     tip->setName(kTipName);
     tip->setPosition(perVec2(0.5f, 0.75f));
-    tf::Sprite* text = zok_CreateSprite("bk_t_1112.png");
-    zok_ToNodeCenter(text, tip);
-    tip->addChild(text);
     addChild(tip, kTipOrder);
     removeAfter(tip, kTipShown);
 }

@@ -20,6 +20,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
+#include "game/ui/zokUILabel.h"
 #include "game/ui/zokUiGlobalData.h"
 
 using namespace tf;
@@ -180,6 +181,41 @@ Animate* zok_CreateAni(const std::string& prefix, int start, int count, float de
 
 static Size parentSize(const Node* parent) {
     return parent ? parent->getContentSize() : Director::getInstance()->getWinSize();
+}
+
+Sprite* zok_CreateTipPanel(const std::string& panel, const std::string& caption, float scale) {
+    Sprite* tip = zok_CreateSprite(panel);
+    Sprite* words = zok_CreateSprite(caption);
+    if (scale != 1.f) {
+        tip->setScale(scale);
+        words->setScale(1.f / scale);
+    }
+    zok_ToNodeCenter(words, tip);
+    tip->addChild(words);
+    return tip;
+}
+
+Sprite* zok_CreateScorePlate(zokUILabel*& label, int labelOrder) {
+    Sprite* plate = zok_CreateSprite("numberbg.png");
+    const Size plateSize = plate->getContentSize();
+    const Size win = Director::getInstance()->getWinSize();
+    plate->setPosition(win.width / 2.f, win.height - plateSize.height);
+    label = zokUILabel::create("num_blue.png", 17, 25, '-');
+    if (!label) return plate;
+    label->setString("0");
+    label->setPosition(plateSize.width / 2.f, plateSize.height / 2.f);
+    plate->addChild(label, labelOrder);
+    return plate;
+}
+
+Label* zok_CreateRedScoreLabel() {
+    Label* label = Label::createWithCharMap("number.png", 32, 42, '.');
+    if (!label) return nullptr;
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setColor({255, 0, 0});
+    label->setScale(0.7f);
+    label->setString("0");
+    return label;
 }
 
 void zok_ToNodeCenter(Node* node, Node* parent) {

@@ -15,6 +15,8 @@ class Sprite;
 class SpriteFrame;
 }  // namespace tf
 
+class zokUILabel;
+
 // Small helpers every screen uses to make sprites, labels, animations and sounds from resource
 // names and to place nodes.
 
@@ -45,6 +47,18 @@ tf::Animate* zok_CreateAni(const std::string& prefix, int count, float delay, bo
 // Frames "<prefix><i>.png" for i = start + 1 ... start + count, cached under prefix + start.
 tf::Animate* zok_CreateAni(const std::string& prefix, int start, int count, float delay,
                            bool restore);
+
+// A tip panel: the picture `panel` at `scale` with the picture `caption` at its centre, shown
+// at its own size. The caller places and adds it.
+tf::Sprite* zok_CreateTipPanel(const std::string& panel, const std::string& caption,
+                               float scale = 1.f);
+// The score plate "numberbg.png" at the top middle of the window (its centre one plate height
+// below the top) with, at its centre at `labelOrder`, `label`: a blue digit label showing "0",
+// or nullptr when that cannot be made. The caller adds the plate.
+tf::Sprite* zok_CreateScorePlate(zokUILabel*& label, int labelOrder);
+// Red score digits ("number.png") at 0.7 scale showing "0", anchored at their middle; nullptr
+// when the font cannot be made.
+tf::Label* zok_CreateRedScoreLabel();
 
 // Centre of parent's content, or of the window when parent is null.
 void zok_ToNodeCenter(tf::Node* node, tf::Node* parent = nullptr);

@@ -102,7 +102,7 @@ TEST_F(DesktopHostTest, EveryHostMethodTheGameCallsIsThere) {
     const char* methods[] = {
         "setBannerIsTop", "setBannerVisible", "doRequestFullAd", "isFullAdFinished", "doShowFullAd",
         "doRate",         "doEventByName",    "vibrate",         "doShake",          "doSendEmail",
-        "openWebUrl",     "doOpenStoreUrl",   "copyToPhoto"};
+        "openWebUrl",     "doOpenStoreUrl",   "copyToPhoto",     "importSong",       "removeSong"};
     for (const char* method : methods) {
         EXPECT_TRUE(HostRegistry::getInstance()->contains(CJavaHelper::kFunctionLibrary, method))
             << method;

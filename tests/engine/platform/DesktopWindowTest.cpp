@@ -3,6 +3,9 @@
 // frame.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -47,6 +50,12 @@ struct Heard {
 class WindowWait : public ::testing::Test {
   protected:
     void SetUp() override {
+#ifdef __SANITIZE_ADDRESS__
+        // The offscreen driver's GL libraries keep allocations to the end and are unloaded
+        // before the leak check, so no suppression can name them: this window checks memory
+        // errors only, as the real-window tests do.
+        __lsan_disable();
+#endif
         for (const char* variable : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}) {
             const char* value = std::getenv(variable);
             m_saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
@@ -91,6 +100,9 @@ class WindowWait : public ::testing::Test {
                 unsetenv(variables[i]);
             }
         }
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_enable();
+#endif
     }
 
     // A left click in the middle of the window, as the platform would deliver it.

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/Touch.h"
@@ -176,6 +178,53 @@ TEST_F(SdlInputTest, KeysArePressedOnceAndReleased) {
     EXPECT_EQ(heard, (std::vector<std::string>{"pressed " + std::to_string(back),
                                                "released " + std::to_string(back),
                                                "released " + std::to_string(menu)}));
+}
+
+TEST_F(SdlInputTest, TextEntryTakesTypedTextEraseAndReturnAndDropsAlwaysArrive) {
+    for (const char* name : {EventDispatcher::kTextInputEvent, EventDispatcher::kFileDropEvent}) {
+        dispatcher()->addEventListenerWithFixedPriority(
+            EventListenerCustom::create(name,
+                                        [this, name](EventCustom* event) {
+                                            heard.push_back(
+                                                std::string(name) + " " +
+                                                *static_cast<std::string*>(event->getUserData()));
+                                        }),
+            1);
+    }
+    auto typed = [this](const char* text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+        input.handleEvent(event);
+    };
+    auto dropped = [this](const char* path) {
+        SDL_Event event{};
+        event.type = SDL_DROPFILE;
+        event.drop.file = SDL_strdup(path);
+        input.handleEvent(event);
+    };
+    const std::string back = std::to_string(int(EventKeyboard::KeyCode::KEY_BACK));
+    const std::string text = EventDispatcher::kTextInputEvent;
+
+    typed("ignored");
+    key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    key(SDL_KEYUP, SDLK_BACKSPACE);
+    dropped("/songs/a.mid");
+    dispatcher()->setTextEntry(true);
+    typed("é/");
+    key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    key(SDL_KEYDOWN, SDLK_BACKSPACE, 1);  // held, it goes on erasing
+    key(SDL_KEYUP, SDLK_BACKSPACE);
+    key(SDL_KEYDOWN, SDLK_RETURN);
+    key(SDL_KEYUP, SDLK_RETURN);
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    dispatcher()->setTextEntry(false);
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "pressed " + back, "released " + back,
+                         std::string(EventDispatcher::kFileDropEvent) + " /songs/a.mid",
+                         text + " é/", text + " \b", text + " \b", text + " \n", "pressed " + back,
+                         "released " + back}));
 }
 
 TEST_F(SdlInputTest, ResizeReachesTheHandlerAndRescalesTheMouse) {

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "app/ScriptReader.h"
+#include "app/songs/MelodySteps.h"
+#include "app/songs/MidiReader.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefPtr.h"
 #include "engine/resources/BMFontConfiguration.h"
@@ -13,9 +15,9 @@
 #include "engine/resources/PlistReader.h"
 #include "game/data/CGameBlockColorConfig.h"
 #include "game/shell/CSingleton.h"
-#include "game/startup/DataDecode.h"
 #include "game/sound/CMusicManager.h"
 #include "game/sound/CStrinCfg.h"
+#include "game/startup/DataDecode.h"
 #include "support/TempFolder.h"
 
 namespace tf {
@@ -178,6 +180,28 @@ TEST(FuzzCorpus, PackedPicturesDecodeInPlaceAndOthersStayAsTheyAre) {
         } else {
             EXPECT_EQ(count, file.size());
             EXPECT_EQ(file, before);
+        }
+    }
+}
+
+TEST(FuzzCorpus, MidiFilesBecomeSongsOrAreRefusedWithAReason) {
+    for (const auto& [name, bytes] : corpus("MidiImportFuzz")) {
+        SCOPED_TRACE(name);
+        app::MidiScore score;
+        std::string error;
+        if (!app::MidiReader::read(std::vector<uint8_t>(bytes.begin(), bytes.end()), score,
+                                   error)) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        std::vector<app::SongStep> steps;
+        if (!app::MelodySteps::make(score, 0, steps, error)) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        for (const app::SongStep& step : steps) {
+            EXPECT_LE(step.notes.size(), app::MelodySteps::kMaxChordNotes);
+            for (int key : step.notes) EXPECT_TRUE(key >= 21 && key <= 108) << key;
         }
     }
 }

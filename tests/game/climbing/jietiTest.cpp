@@ -47,7 +47,6 @@ class jietiTest : public ModeTest {
         const tf::Sprite* climber = game->getClimber();
         return climber->getParent()->convertToWorldSpace(climber->getPosition()).y;
     }
-    static void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
 };
 
 TEST_F(jietiTest, TheStaircaseTurnsBackAtItsEdges) {

@@ -31,7 +31,6 @@ class kuaiJianTest : public ModeTest {
         const int asked = kuaiJian::askedDirection(game->getArrows().front());
         swipe(kSwipes[(asked + (wrong ? 1 : 0)) % 4]);
     }
-    static void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
 };
 
 TEST_F(kuaiJianTest, PlainArrowsAskForTheirWayAndReversedOnesForTheOpposite) {

@@ -33,7 +33,6 @@ class DianTest : public ModeTest {
         tap(240.f, 200.f);
         frames(3);
     }
-    static void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
 };
 
 TEST_F(DianTest, ABallLandingTooCloseToAPinEndsTheGame) {

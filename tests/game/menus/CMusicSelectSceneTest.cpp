@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "engine/events/EventDispatcher.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
+#include "game/host/CPlatformDelegate.h"
 #include "game/menus/CMusicSelectScene.h"
 #include "game/menus/MenusFixture.h"
+#include "game/sound/CStrinCfg.h"
+#include "game/ui/Tools.h"
 #include "game/ui/zokUITableView.h"
 
 namespace {
@@ -137,6 +145,103 @@ TEST_F(CMusicSelectSceneTest, HighlightFollowsItsRowWhenCellsAreReused) {
     table(panel)->setContentOffset(top);
     frames(1);
     EXPECT_EQ(highlightedRow(panel), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The text of the panel's path line.
+std::string entryText(CMusicSelectScene* panel) {
+    tf::Node* entry = seekNodeByName(panel, CMusicSelectScene::kEntryName);
+    auto* label = entry && !entry->getChildren().empty()
+                      ? dynamic_cast<tf::Label*>(entry->getChildren().front())
+                      : nullptr;
+    return label ? label->getString() : "<no path line>";
+}
+
+TEST_F(CMusicSelectSceneTest, ThePathLineTypesImportsOnReturnAndGivesTheKeysBackWhenClosed) {
+    std::vector<std::string> asked;
+    HostRegistry::getInstance()->add(CJavaHelper::kFunctionLibrary, "importSong",
+                                     "(Ljava/lang/String;)Z", [&](const HostArgs& args) {
+                                         asked.push_back(std::get<std::string>(args.at(0)));
+                                         return HostValue(true);
+                                     });
+    CMusicSelectScene* panel = open();
+    dispatcher()->handleTextInput("ignored while the line is closed");
+    EXPECT_FALSE(dispatcher()->isTextEntry());
+
+    panel->_onImport();
+    EXPECT_TRUE(dispatcher()->isTextEntry());
+    EXPECT_EQ(entryText(panel), getLocalString("importHint"));
+    dispatcher()->handleTextInput(" 'my songs/tüne.midx");
+    dispatcher()->handleTextInput(tf::EventDispatcher::kEraseText);
+    dispatcher()->handleTextInput("' ");
+    EXPECT_EQ(entryText(panel), " 'my songs/tüne.mid' |");
+    dispatcher()->handleTextInput(tf::EventDispatcher::kEnterText);
+    EXPECT_EQ(asked, std::vector<std::string>{"my songs/tüne.mid"}) << "without blanks and quotes";
+    EXPECT_EQ(entryText(panel), getLocalString("importing"));
+    dispatcher()->handleTextInput(tf::EventDispatcher::kEnterText);
+    dispatcher()->handleFileDrop("/another.mid");
+    EXPECT_EQ(asked.size(), 1u) << "one import at a time";
+
+    CPlatformDelegate::onSongImported("not a standard MIDI file");
+    frames(1);
+    EXPECT_EQ(entryText(panel), getLocalString("importFailed") + "not a standard MIDI file");
+
+    // A host without song import says so.
+    HostRegistry::getInstance()->remove(CJavaHelper::kFunctionLibrary, "importSong");
+    dispatcher()->handleFileDrop("/dropped.mid");
+    frames(1);
+    EXPECT_EQ(entryText(panel), getLocalString("importFailed") + "songs cannot be imported here");
+
+    panel->_onReturn();
+    EXPECT_FALSE(dispatcher()->isTextEntry()) << "erase and return are the game's keys again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CMusicSelectSceneTest, APlayersSongGoesOnlyOnASecondTouchOfItsCross) {
+    const std::string songs = tf::FileUtils::getInstance()->getWritablePath() + "songs/";
+    std::filesystem::create_directories(songs);
+    std::ofstream(songs + "musicList.xml")
+        << "<music><item id=\"mine\" filename=\"mine.plist\" englishName=\"Mine\"/></music>";
+    std::ofstream(songs + "mine.plist")
+        << "<plist><dict><key>0</key><string>0</string><key>1</key><string>C4</string></dict>"
+           "</plist>";
+    music()->reloadImportedSongs();
+    std::vector<std::string> removed;
+    HostRegistry::getInstance()->add(CJavaHelper::kFunctionLibrary, "removeSong",
+                                     "(Ljava/lang/String;)Z", [&](const HostArgs& args) {
+                                         removed.push_back(std::get<std::string>(args.at(0)));
+                                         return HostValue(true);
+                                     });
+    CMusicSelectScene* panel = open();
+    const int row = static_cast<int>(music()->getAllMusicInfos().size());
+    table(panel)->setContentOffset(tf::Vec2::ZERO);
+    frames(1);
+    const auto title = [&] {
+        tf::TableViewCell* cell = table(panel)->cellAtIndex(row);
+        auto* label =
+            cell ? dynamic_cast<tf::Label*>(cell->getChildByTag(CMusicSelectScene::kTitleTag))
+                 : nullptr;
+        return label && label->isVisible() ? label->getString() : "<no title>";
+    };
+    EXPECT_EQ(title(), "Mine");
+
+    panel->_onRemove(row);
+    EXPECT_EQ(title(), getLocalString("removeAsk"));
+    frames(61);
+    EXPECT_EQ(title(), "Mine") << "a question not answered is forgotten";
+    EXPECT_TRUE(removed.empty());
+    panel->_onRemove(row);
+    panel->_onRemove(row);
+    EXPECT_EQ(removed, std::vector<std::string>{"mine"});
+
+    std::filesystem::remove_all(songs);
+    music()->reloadImportedSongs();
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ class ModeTest : public TilesTest {
         const tf::Vec2 at = tileCentre(row, index);
         tap(at.x, at.y);
     }
+    // Runs the frames that make up `s` seconds of play.
+    static void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
     // The result screen once a game has given way to it (up to 200 frames), or nullptr.
     CGameFinishedScene* waitForResult() {
         for (int i = 0; i < 200; ++i) {

@@ -37,16 +37,22 @@ class FlySkyTest : public ModeTest {
         return game->getHero()->getParent()->convertToWorldSpace(game->getHero()->getPosition()).y;
     }
     // Runs frames until the result screen shows or `limit` frames have passed.
+    // The game is gone once its result shows: what it showed on its last frame is kept in
+    // lastGroundY and lastGameOverCallBack.
     CGameFinishedScene* playOut(int limit = 400) {
         for (int i = 0; i < limit; ++i) {
             if (auto* result = dynamic_cast<CGameFinishedScene*>(director()->getRunningScene()))
                 return result;
+            lastGroundY = game->getGround()->getPositionY();
+            lastGameOverCallBack = game->getIsGameOverCallBack();
             frames(1);
         }
         return nullptr;
     }
 
     FlySky* game = nullptr;
+    float lastGroundY = 0.f;
+    bool lastGameOverCallBack = false;
 };
 
 TEST_F(FlySkyTest, OneTapAndNoMoreLandsTheBallBackOnTheGroundForZero) {
@@ -58,7 +64,7 @@ TEST_F(FlySkyTest, OneTapAndNoMoreLandsTheBallBackOnTheGroundForZero) {
     EXPECT_GT(heroWorldY(), start + 40.f);
     CGameFinishedScene* result = playOut();
     ASSERT_TRUE(result);
-    EXPECT_TRUE(game->getIsGameOverCallBack());
+    EXPECT_TRUE(lastGameOverCallBack);
     EXPECT_EQ(result->getMode(), FlySky::kMode);
     EXPECT_EQ(result->getScoreLabel()->getDumpText(), "0");
 }
@@ -125,7 +131,7 @@ TEST_F(FlySkyTest, AFallOutOfTheBottomComesBackAtMidHeightOntoTheReturningGround
     EXPECT_FALSE(game->getIsGameOverCallBack());
     EXPECT_NEAR(heroWorldY(), 0.5f * winHeight(), 30.f);
     ASSERT_TRUE(playOut());
-    EXPECT_FLOAT_EQ(game->getGround()->getPositionY(), 0.f);
+    EXPECT_FLOAT_EQ(lastGroundY, 0.f);
 }
 
 TEST_F(FlySkyTest, OnlyOneObstacleIsPassedAFrame) {

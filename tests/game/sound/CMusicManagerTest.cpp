@@ -150,6 +150,48 @@ TEST_F(MusicList, ReadsEverySongOnceInListOrder) {
     EXPECT_EQ(manager.getCurPlayIndex(), 1u);
 }
 
+TEST_F(MusicList, ThePlayersSongsFollowTheShippedOnesFromTheirOwnFolder) {
+    writeTwoSongs();
+    folder.write("data/songs/musicList.xml",
+                 "<music><item id=\"mine\" filename=\"mine.plist\" englishName=\"Mine\"/>"
+                 "<item id=\"out\" filename=\"../../songs/ode.plist\" englishName=\"Out\"/>"
+                 "<item id=\"ode\" filename=\"mine.plist\" englishName=\"Again\"/>"
+                 "<item id=\"also\" filename=\"also.plist\" englishName=\"Also\"/></music>");
+    folder.write("data/songs/mine.plist", songDictionary({{"0", "0"}, {"1", "E3G3C4"}}));
+    folder.write("data/songs/also.plist", songDictionary({{"0", "0"}, {"1", "C4"}}));
+    CMusicManager manager;
+    EXPECT_EQ(manager.getAllMusicInfos(), (std::vector<std::string>{"ode", "lost", "mine", "also"}))
+        << "no file outside the folder, no id twice";
+    EXPECT_TRUE(manager.isImportedSong("mine"));
+    EXPECT_FALSE(manager.isImportedSong("ode"));
+    EXPECT_EQ(manager.getDisplayNameByKey("ode"), "Ode to Joy");
+    EXPECT_EQ(manager.getMusicKeys("mine"), (std::vector<std::string>{"0", "1"}));
+    // Their notes are found after the shipped ones.
+    folder.write("data/songs/music/E3G3C4.mp3", "not really");
+    EXPECT_EQ(files()->fullPathForFilename("music/E3G3C4.mp3"),
+              folder.path() + "data/songs/music/E3G3C4.mp3");
+
+    // The chosen song is removed: a random one follows; one still listed keeps its place.
+    GameData::getInstance()->setMusicSuiji(true);
+    manager.setIsRandomPlayMusic(false);
+    manager.setCurPlayFileName(3u);
+    folder.write("data/songs/musicList.xml",
+                 "<music><item id=\"mine\" filename=\"mine.plist\" englishName=\"Mine\"/></music>");
+    manager.reloadImportedSongs();
+    EXPECT_EQ(manager.getAllMusicInfos(), (std::vector<std::string>{"ode", "lost", "mine"}));
+    EXPECT_TRUE(manager.getIsRandomPlayMusic());
+    EXPECT_FALSE(GameData::getInstance()->getMusicSuiji());
+    manager.setIsRandomPlayMusic(false);
+    manager.setCurPlayFileName(2u);
+    folder.write("data/songs/musicList.xml",
+                 "<music><item id=\"new\" filename=\"also.plist\" englishName=\"New\"/>"
+                 "<item id=\"mine\" filename=\"mine.plist\" englishName=\"Mine\"/></music>");
+    manager.reloadImportedSongs();
+    EXPECT_EQ(manager.getCurPlayFileName(), "mine");
+    EXPECT_EQ(manager.getCurPlayFilenameIndex(), 3u);
+    EXPECT_FALSE(manager.getIsRandomPlayMusic());
+}
+
 TEST_F(MusicList, MissingOrDamagedListGivesNoSongs) {
     for (const char* list : {"", "<music><item id=\"a\" filename=\"songs/ode.plist\"", "<songs/>",
                              "<music><item id=\"\"/></music>"}) {

@@ -58,7 +58,6 @@ class HazardModesTest : public ModeTest {
         ASSERT_TRUE(mode->getBoard()->isGameRunning());
         mode->getBoard()->stopGame();
     }
-    static void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
     static std::string lastEffect() { return tf::AudioEngine::getInstance()->getLastEffectPath(); }
     static std::vector<int> targets(const CColorMoveView* board) {
         std::vector<int> columns;

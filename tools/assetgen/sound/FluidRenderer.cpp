@@ -13,6 +13,8 @@ namespace assetgen {
 namespace {
 
 constexpr int kDrumChannel = 9;
+// Frames the synth renders at a time (fluidsynth's fixed block size).
+constexpr long kSynthBlock = 64;
 
 struct Event {
     long sample;
@@ -115,11 +117,17 @@ std::vector<float> FluidRenderer::render(const std::vector<MidiNote>& notes, dou
     renderTo(total);
     for (long i = 0; i < total; ++i) mono[size_t(i)] = 0.5f * (left[size_t(i)] + right[size_t(i)]);
 
-    // Back to silence for the next sound: kill every voice and let the synth free them.
+    m_framesWritten += total;
+
+    // Back to silence for the next sound: kill every voice and let the synth free them. The
+    // synth starts notes only at the start of one of its blocks, so the next sound must start
+    // at a block's start too, or its notes would come a few samples late by what came before.
     fluid_synth_all_sounds_off(m_synth, -1);
     fluid_synth_system_reset(m_synth);
-    float scratch[64];
-    fluid_synth_write_float(m_synth, 64, scratch, 0, 1, scratch, 0, 1);
+    const long rest = kSynthBlock + (kSynthBlock - m_framesWritten % kSynthBlock) % kSynthBlock;
+    float scratch[2 * kSynthBlock];
+    fluid_synth_write_float(m_synth, int(rest), scratch, 0, 1, scratch, 0, 1);
+    m_framesWritten += rest;
     return mono;
 }
 

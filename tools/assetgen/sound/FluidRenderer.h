@@ -40,6 +40,8 @@ class FluidRenderer {
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     int m_fontId = -1;
+    // Since the synth was made: where it stands in its blocks.
+    long m_framesWritten = 0;
     std::string m_fontIdentity;
 };
 

@@ -16,6 +16,9 @@ namespace assetgen {
 // from the hand-written songs or any other source, is made here.
 class PianoNotes {
   public:
+    // The settings line in the resources, where the import of a player's song finds it.
+    static constexpr const char* kShippedSettings = "config/pianoNotes.txt";
+
     // False with a message naming the bad setting.
     bool parse(const std::string& settingsLine, std::string& error);
 

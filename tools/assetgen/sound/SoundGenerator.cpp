@@ -18,7 +18,7 @@ namespace assetgen {
 namespace {
 
 // Part of every cached recipe: raise it when rendering or encoding changes what a recipe gives.
-constexpr const char* kRenderVersion = "3";
+constexpr const char* kRenderVersion = "4";
 
 bool fail(const std::string& message) {
     std::fprintf(stderr, "assetgen: %s\n", message.c_str());
@@ -36,7 +36,8 @@ bool writeSound(OutputTree& tree, const std::string& name, const std::vector<flo
     return fail(name + ": sounds are .mp3 or .wav");
 }
 
-// assets/sounds/notes.txt: how a tap's note sounds (see PianoNotes).
+// assets/sounds/notes.txt: how a tap's note sounds (see PianoNotes). The line is shipped too, so
+// notes a player's own song adds later sound like these.
 bool writeNotes(OutputTree& tree, FluidRenderer& renderer, RenderCache& cache) {
     const std::string path = tree.assetPath("sounds/notes.txt");
     std::vector<TextLine> lines;
@@ -45,6 +46,7 @@ bool writeNotes(OutputTree& tree, FluidRenderer& renderer, RenderCache& cache) {
     if (lines.size() != 1) return fail(path + ": one line of note settings expected");
     PianoNotes piano;
     if (!piano.parse(lines[0].text, error)) return fail(path + ": " + error);
+    bool ok = tree.write(PianoNotes::kShippedSettings, piano.settings() + "\n");
 
     std::vector<SongFile> songs;
     if (!SongFile::loadAll(tree.assetPath("songs"), songs, error)) return fail(error);
@@ -53,7 +55,6 @@ bool writeNotes(OutputTree& tree, FluidRenderer& renderer, RenderCache& cache) {
         for (const SongStep& step : song.steps)
             if (!step.notes.empty()) chords.insert(step.notes);
 
-    bool ok = true;
     for (const std::vector<int>& chord : chords) {
         const std::string file = PianoNotes::fileName(chord);
         const std::string recipe = std::string(kRenderVersion) + "\n" + renderer.fontIdentity() +

@@ -21,6 +21,7 @@ public final class FunctionLibrary {
 
     public static native void onBannerShow();
     public static native void onInterstitialClosed();
+    public static native void onSongImported(String error);
 
     public static void setBannerIsTop(boolean top) { record("setBannerIsTop " + top); }
     public static void setBannerVisible(boolean visible) { record("setBannerVisible " + visible); }
@@ -62,6 +63,13 @@ public final class FunctionLibrary {
         } catch (IOException | RuntimeException e) {
             return false;
         }
+    }
+
+    // A song import: its end is reported from one of the host's threads, with what went wrong.
+    public static boolean importSong(String path) throws InterruptedException {
+        record("importSong " + quoted(path));
+        runOnThread(() -> onSongImported(path.endsWith(".mid") ? "" : "no MIDI file: " + path));
+        return true;
     }
 
     // The player closes the ad: the ad's own thread reports it.

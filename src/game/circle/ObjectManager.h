@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/RefPtr.h"
+
+class Circle;
+class CircleLayer;
+
+// The process-wide pool of circles. Circles that scrolled far below the screen are retired and
+// dressed again for the top of the track, so a long run keeps a fixed number alive.
+class ObjectManager {
+  public:
+    static ObjectManager* getInstance();
+
+    // First retires every active circle of `layer` more than 0.8 screen heights below the
+    // screen, then re-dresses a free pooled circle, or makes a new one when none is free.
+    Circle* getOrCreateCircle(int index, float radius, CircleLayer* layer = nullptr);
+    // Clears, deactivates and detaches every pooled circle: a new play layer starts empty.
+    void removeCircleParent();
+    size_t getCircleCount() const { return m_circles.size(); }
+
+    ObjectManager(const ObjectManager&) = delete;
+    ObjectManager& operator=(const ObjectManager&) = delete;
+
+  private:
+    ObjectManager() = default;
+    void retireBelow(CircleLayer* layer);
+
+    std::vector<tf::RefPtr<Circle>> m_circles;
+};
