@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 
 #include "DumpBot.h"
 #include "JsonValue.h"
@@ -34,7 +37,10 @@
 #include "game/data/GameData.h"
 #include "game/host/FullAdsHandler.h"
 #include "game/menus/CMainMenu.h"
+#include "game/modes/CGameBaseMode.h"
+#include "game/results/CGameFinishedScene.h"
 #include "game/shell/CSingleton.h"
+#include "game/sound/CMusicManager.h"
 #include "game/themed/CCeRuGameMode.h"
 #include "game/themed/CThemedMode.h"
 
@@ -48,9 +54,18 @@ constexpr int kHeight = 800;
 constexpr float kFrameSeconds = 1.f / 60.f;
 constexpr int kTouch = 0;
 // The splash waits for a picture from the loader thread; the menu is up long before this.
-constexpr int kMenuFrames = 2000;
+constexpr int kSplashFrames = 2000;
 // Frames a tap's effect may take before the tap counts as one that started none.
 constexpr int kNoteWindow = 10;
+// Once the bot stops playing, it taps beside the next target this often: a white tile ends a
+// tile game.
+constexpr int kMissEvery = 30;
+constexpr int kMissTaps = 3;
+constexpr float kColumnWidth = kWidth / 4.f;
+// Frames each step of the way through the screens is timed for.
+constexpr int kChangeFrames = 30;
+// Frames a step may take to reach its screen.
+constexpr int kGiveUpFrames = 600;
 
 std::string withSlash(std::string path) {
     if (path.empty() || path.back() != '/') path += '/';
@@ -67,6 +82,15 @@ bool menuIsUp() {
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string sceneName(tf::Scene* scene) {
+    if (!scene) return "none";
+    std::string name = typeid(*scene).name();
+    // The mangled name of a class in no namespace: its length, then the name.
+    size_t digits = 0;
+    while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
+    return name.substr(digits);
 }
 
 double threadCpuMs() {
@@ -91,7 +115,7 @@ InProcessGame::InProcessGame(const std::string& resourceDir, const std::string& 
     if (!view) return;
     m_application.setView(std::move(view));
     if (!m_application.applicationDidFinishLaunching()) return;
-    for (int frame = 0; frame < kMenuFrames && !menuIsUp(); ++frame) {
+    for (int frame = 0; frame < kSplashFrames && !menuIsUp(); ++frame) {
         m_application.stepFrame();
         // The loader thread needs a moment of the one core now and then.
         if (!menuIsUp()) SDL_Delay(1);
@@ -131,13 +155,30 @@ void InProcessGame::backToMenu() {
     for (int frame = 0; frame < 3; ++frame) m_application.stepFrame();
 }
 
-InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames, int directEvery) {
+InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames, int directEvery,
+                                        int endFrames) {
     Play play;
     if (!m_ready) return play;
-    tf::RefPtr<tf::Scene> game(CSingleton<CModeTable>::getInstance()->start(mode, sub));
-    if (!game) return play;
-    // The pushed scene runs from the next frame on.
-    m_application.stepFrame();
+    for (int frame = 0; frame < kMenuFrames; ++frame) {
+        const double startCpu = threadCpuMs();
+        m_application.stepFrame();
+        play.menuCpuMs.push_back(threadCpuMs() - startCpu);
+    }
+    tf::RefPtr<tf::Scene> game;
+    // The game is made inside a frame, as a tap on its tile makes it: that is the game's first
+    // frame (less the drawing of the screen below), the one in which it first runs the second.
+    for (int first = 0; first < 2; ++first) {
+        const double startCpu = threadCpuMs();
+        const Clock::time_point start = Clock::now();
+        if (first == 0) {
+            game = CSingleton<CModeTable>::getInstance()->start(mode, sub);
+            if (!game) return play;
+        } else {
+            m_application.stepFrame();
+        }
+        play.frameCpuMs.push_back(threadCpuMs() - startCpu);
+        play.frameWallMs.push_back(millisecondsSince(start));
+    }
     play.started = director()->getRunningScene() == game.get();
     play.themed =
         dynamic_cast<CThemedMode*>(game.get()) || dynamic_cast<CCeRuGameMode*>(game.get());
@@ -146,46 +187,70 @@ InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames, int di
     tf::EventDispatcher* events = director()->getEventDispatcher();
     tf::AudioEngine* audio = tf::AudioEngine::getInstance();
     std::optional<tf::Vec2> fingerDown;
-    // The tap whose effect has not started yet: its frame and the effect count before it.
     // The frame of the tap whose note is awaited; kNoTap when none is.
     constexpr uint64_t kNoTap = ~uint64_t(0);
     uint64_t pendingTapFrame = kNoTap;
     uint64_t effectsBeforeTap = 0;
+    int resultFramesLeft = kResultFrames;
 
-    for (int frame = 0; play.started && frame < maxFrames; ++frame) {
+    for (int frame = 0; play.started && frame < maxFrames + endFrames && resultFramesLeft > 0;
+         ++frame) {
+        const bool gameRuns = director()->getRunningScene() == game.get();
+        const bool stoppedPlaying = frame >= maxFrames;
+        // A tile game whose next row is not yet the one beside the bot's taps ends the way a
+        // miss ends it.
+        if (gameRuns && frame == maxFrames + kMissTaps * kMissEvery) {
+            if (auto* tiles = dynamic_cast<CGameBaseMode*>(game.get())) tiles->_doGameOver();
+        }
         std::optional<tf::Vec2> press;
-        if (!fingerDown && pendingTapFrame == kNoTap) {
+        if (gameRuns && !fingerDown && pendingTapFrame == kNoTap &&
+            (!stoppedPlaying || frame % kMissEvery == 0)) {
             std::optional<JsonValue> screen =
                 JsonValue::parse(tf::app::NodeDumper::dump(*director()->getRunningScene()));
             if (screen) {
-                if (auto target = DumpBot::nextTarget(*screen, float(kHeight)))
+                if (auto target = DumpBot::nextTarget(*screen, float(kHeight))) {
                     press = tf::Vec2(target->x, target->y);
+                    if (stoppedPlaying)
+                        press->x = target->x < kWidth / 2.f ? target->x + kColumnWidth
+                                                            : target->x - kColumnWidth;
+                }
             }
         }
 
-        const bool drawDirect = directEvery > 0 && frame % directEvery == 0;
+        const bool drawDirect = gameRuns && directEvery > 0 && frame % directEvery == 0;
         if (drawDirect) m_quads->beginFrame();
         const Clock::time_point start = Clock::now();
         const double startCpu = threadCpuMs();
         if (press) {
             effectsBeforeTap = audio->getEffectsStarted();
-            pendingTapFrame = director()->getTotalFrames();
+            if (!stoppedPlaying) pendingTapFrame = director()->getTotalFrames();
             events->handleTouchBegan(kTouch, *press);
-            ++play.taps;
+            if (!stoppedPlaying) ++play.taps;
         } else if (fingerDown) {
             events->handleTouchEnded(kTouch, *fingerDown);
         }
         m_application.stepFrame();
-        play.frameCpuMs.push_back(threadCpuMs() - startCpu);
-        play.frameWallMs.push_back(millisecondsSince(start));
+        const double cpuMs = threadCpuMs() - startCpu;
+        const double wallMs = millisecondsSince(start);
+        const bool givenWay = director()->getRunningScene() != game.get();
+        if (givenWay) {
+            play.resultCpuMs.push_back(cpuMs);
+        } else {
+            play.frameCpuMs.push_back(cpuMs);
+            play.frameWallMs.push_back(wallMs);
+        }
         fingerDown = press;
         if (drawDirect) {
             m_quads->endFrame();
-            play.direct.push_back(
-                drawAgainDirectly(play.frameCpuMs.back(), play.frameWallMs.back()));
+            play.direct.push_back(drawAgainDirectly(cpuMs, wallMs));
         }
-        if (director()->getRunningScene() == game.get())
+        if (!givenWay) {
             play.activity.push_back(m_activity.count(*game));
+        } else if (!play.ended) {
+            play.ended = true;
+            play.nextScene = sceneName(director()->getRunningScene());
+        }
+        if (play.ended) --resultFramesLeft;
 
         if (pendingTapFrame != kNoTap) {
             if (audio->getEffectsStarted() > effectsBeforeTap) {
@@ -197,14 +262,77 @@ InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames, int di
                 pendingTapFrame = kNoTap;
             }
         }
-        if (director()->getRunningScene() != game.get()) {
-            play.ended = true;
-            break;
-        }
     }
     if (fingerDown) events->handleTouchEnded(kTouch, *fingerDown);
     backToMenu();
     return play;
+}
+
+std::vector<InProcessGame::SceneChange> InProcessGame::sceneChanges(int mode, int sub) {
+    std::vector<SceneChange> changes;
+    if (!m_ready) return changes;
+    // Times every frame after `step` until `done` holds, and kChangeFrames more.
+    const auto timed = [&](
+                           const std::string& name, const std::function<void()>& step,
+                           const std::function<bool()>& done = [] { return true; }) {
+        SceneChange change{name, 0.0};
+        step();
+        int framesLeft = kChangeFrames;
+        for (int frame = 0; frame < kGiveUpFrames && framesLeft > 0; ++frame) {
+            const double startCpu = threadCpuMs();
+            m_application.stepFrame();
+            change.cpuMs = std::max(change.cpuMs, threadCpuMs() - startCpu);
+            if (done()) --framesLeft;
+        }
+        if (framesLeft == 0) changes.push_back(change);
+        return framesLeft == 0;
+    };
+    tf::EventDispatcher* events = director()->getEventDispatcher();
+    for (int frame = 0; frame < kMenuFrames; ++frame) m_application.stepFrame();
+    timed("menu → catalogue", [] { CSingleton<CMainMenu>::getInstance()->_onNewGame(nullptr); });
+    timed("catalogue → game", [&] { CSingleton<CModeTable>::getInstance()->start(mode, sub); });
+    // Another song from the next note on, its first note played by a hit.
+    timed("song change mid-game", [&] {
+        CMusicManager* music = CSingleton<CMusicManager>::getInstance();
+        const unsigned songs = unsigned(music->getAllMusicInfos().size());
+        music->setCurPlayFileName((music->getCurPlayFilenameIndex() + 1) % std::max(1u, songs));
+        std::optional<JsonValue> screen =
+            JsonValue::parse(tf::app::NodeDumper::dump(*director()->getRunningScene()));
+        std::optional<DumpBot::Point> target;
+        if (screen) target = DumpBot::nextTarget(*screen, float(kHeight));
+        if (!target) return;
+        events->handleTouchBegan(kTouch, tf::Vec2(target->x, target->y));
+        m_application.stepFrame();
+        events->handleTouchEnded(kTouch, tf::Vec2(target->x, target->y));
+    });
+    // A tap beside the next target is a wrong tap: the game is lost, and its error sound and
+    // hand-over take a moment before the result screen.
+    const auto resultIsUp = [] {
+        return dynamic_cast<CGameFinishedScene*>(director()->getRunningScene()) != nullptr;
+    };
+    const auto wrongTap = [&] {
+        tf::Scene* game = director()->getRunningScene();
+        std::optional<JsonValue> screen = JsonValue::parse(tf::app::NodeDumper::dump(*game));
+        std::optional<DumpBot::Point> target;
+        if (screen) target = DumpBot::nextTarget(*screen, float(kHeight));
+        if (!target) return;
+        const tf::Vec2 wrong(
+            target->x < kWidth / 2.f ? target->x + kColumnWidth : target->x - kColumnWidth,
+            target->y);
+        events->handleTouchBegan(kTouch, wrong);
+        m_application.stepFrame();
+        events->handleTouchEnded(kTouch, wrong);
+        // A row further up than the next one ignores the tap: the game ends as a miss ends it.
+        if (director()->getRunningScene() == game) {
+            if (auto* tiles = dynamic_cast<CGameBaseMode*>(game)) tiles->_doGameOver();
+        }
+    };
+    if (!timed("game → result screen", wrongTap, resultIsUp)) return changes;
+    auto* result = dynamic_cast<CGameFinishedScene*>(director()->getRunningScene());
+    if (!result) return changes;
+    timed("result screen → retry", [&] { result->_onRetry(); });
+    timed("game → menu", [&] { backToMenu(); });
+    return changes;
 }
 
 InProcessGame::LateCircleRun InProcessGame::playLateCircleRun(int crossings, int frames) {

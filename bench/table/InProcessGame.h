@@ -49,7 +49,25 @@ class InProcessGame {
         std::vector<SceneActivity::Count> activity;
         // Taps whose note was started but no mixer channel was playing after the frame.
         int silentNotes = 0;
+        // The main thread's processor time of the menu's frames before the game was started.
+        std::vector<double> menuCpuMs;
+        // The main thread's processor time of the frame the game's scene gave way in and of
+        // the result screen's first frames after it.
+        std::vector<double> resultCpuMs;
+        // The class of the scene that replaced the game's.
+        std::string nextScene;
     };
+
+    // One timed frame of a scene change: the one after the step that asked for the change.
+    struct SceneChange {
+        std::string name;
+        double cpuMs = 0.0;
+    };
+
+    // Frames on the menu before each game: the moment a player takes to pick one.
+    static constexpr int kMenuFrames = 90;
+    // Frames of the result screen timed after a game gives way: its entrance runs in these.
+    static constexpr int kResultFrames = 40;
 
     InProcessGame(const std::string& resourceDir, const std::string& dataDir);
     ~InProcessGame();
@@ -61,7 +79,13 @@ class InProcessGame {
     // Starts `sub` of `mode` above the menu, plays it for at most `maxFrames` frames or until
     // its scene gives way, then goes back to the menu. With `directEvery` above 0, every
     // `directEvery`-th frame's triangles are recorded and drawn again directly after it.
-    Play play(int mode, int sub, int maxFrames, int directEvery = 0);
+    // The bot stops tapping after `maxFrames` and waits at most `endFrames` more for the game
+    // to give way; a few frames of the result screen after it are timed with the game's.
+    Play play(int mode, int sub, int maxFrames, int directEvery = 0, int endFrames = 0);
+    // The player's way through the screens, each change by the call its button makes: menu
+    // to catalogue, catalogue to `mode`'s game, the game lost to the result screen, retry,
+    // and back to the menu. The worst frame of each change among its first few frames.
+    std::vector<SceneChange> sceneChanges(int mode, int sub);
 
     // A circle game late in a run: the runner has crossed `crossings` circles up the track
     // (each crossing done the way a tap at the contact point does it, shielded so that it

@@ -22,8 +22,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kScreenHeight = 800;
 constexpr int kRaceRows = 150;
-constexpr double kMemoryGoalMb = 80.0;
-constexpr double kStartUpGoal = 3.0;
+constexpr double kMemoryGoalMib = 64.0;
+constexpr double kStartUpGoal = 2.0;
 constexpr double kNodeTreeGoal = 1.3;
 // Timed launches of each program; the median counts. One launch of each before warms the
 // file cache and creates the store, as on any start but the very first.
@@ -82,7 +82,7 @@ std::string ProgramRuns::stderrFile(const std::string& name) const {
 }
 
 BenchTable::Row ProgramRuns::peakMemoryOfClassicRace() const {
-    BenchTable::Row row{"Peak resident memory, whole 150-row classic race / 80 MB", "", 0.0, 1.0,
+    BenchTable::Row row{"Peak resident memory, whole 150-row classic race / 64 MiB", "", 0.0, 1.0,
                         ""};
     fs::remove_all(dataDir("memory"));
     ChildProcess child({m_paths.tilefall, "--headless", "--seed", "1", "--fixed-dt", "0.016667",
@@ -120,18 +120,19 @@ BenchTable::Row ProgramRuns::peakMemoryOfClassicRace() const {
                    std::to_string(taps) + " taps";
         return row;
     }
-    const double mb = double(*peakKb) / 1024.0;
-    row.value = format("%.1f MB", mb);
-    row.ratio = mb / kMemoryGoalMb;
+    const double mib = double(*peakKb) / 1024.0;
+    row.value = format("%.1f MiB", mib);
+    row.ratio = mib / kMemoryGoalMib;
     row.note = "the real program headless, driven through `--script -`: start classic:150, " +
                std::to_string(taps) +
                " taps on the lowest black tile of each `dump`, up to the result screen; "
-               "VmHWM of the process then, over 80 MB (goal: ratio ≤ 1).";
+               "VmHWM of the process then, over 64 MiB.";
     return row;
 }
 
 BenchTable::Row ProgramRuns::startUpToMenu() const {
-    const std::string measure = "Start-up to the menu's first frame / one empty frame";
+    const std::string measure =
+        "Start-up to the menu's first frame / a minimal SDL2 + SDL_mixer frame";
     BenchTable::Row row{measure, "", 0.0, kStartUpGoal, ""};
     // Launch to the first dump that shows the menu. The dumps of the splash before it are a
     // few nodes each; the commands are all written at once so the program never waits.
@@ -156,9 +157,9 @@ BenchTable::Row ProgramRuns::startUpToMenu() const {
         child.killNow();
         return std::nullopt;
     };
-    auto launchEmpty = [&]() -> std::optional<double> {
+    auto launchMinimal = [&]() -> std::optional<double> {
         const Clock::time_point start = Clock::now();
-        ChildProcess child({m_paths.emptyFrame, m_paths.resources}, {}, stderrFile("empty"));
+        ChildProcess child({m_paths.minimalSdl}, {}, stderrFile("minimal"));
         std::optional<std::string> line = child.readLine();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         const int status = child.wait();
@@ -167,31 +168,31 @@ BenchTable::Row ProgramRuns::startUpToMenu() const {
     };
 
     fs::remove_all(dataDir("startup"));
-    std::vector<double> game, empty;
+    std::vector<double> game, minimal;
     for (int launch = 0; launch <= kLaunches; ++launch) {
         std::optional<double> gameMs = launchGame();
-        std::optional<double> emptyMs = launchEmpty();
-        if (!gameMs || !emptyMs) {
+        std::optional<double> minimalMs = launchMinimal();
+        if (!gameMs || !minimalMs) {
             row.note = std::string("not measured: ") +
-                       (gameMs ? "the empty-frame program did not draw its frame"
+                       (gameMs ? "the minimal SDL program did not draw its frame"
                                : "the menu did not come up");
             return row;
         }
         if (launch == 0) continue;  // the warm-up
         game.push_back(*gameMs);
-        empty.push_back(*emptyMs);
+        minimal.push_back(*minimalMs);
     }
-    const double gameMs = median(game), emptyMs = median(empty);
-    row.value = format("%.1f ms", gameMs) + format(" / %.1f ms", emptyMs);
-    row.ratio = gameMs / emptyMs;
+    const double gameMs = median(game), minimalMs = median(minimal);
+    row.value = format("%.1f ms", gameMs) + format(" / %.1f ms", minimalMs);
+    row.ratio = gameMs / minimalMs;
     row.note = "wall clock from fork to the program's answer, median of " +
                std::to_string(kLaunches) +
                " launches each after one warm-up: tilefall headless (a store from an earlier "
                "run), fed `dump`/`wait 1` lines up front, until the first dump whose scene is "
                "the main menu (the splash waits for its picture loads first); against "
-               "tilefall_empty_frame, linked to the same libraries, which sets up the same "
-               "resource root and 480 × 800 headless view, draws one frame of an empty scene "
-               "and says so.";
+               "tilefall_minimal_sdl, on SDL2 and SDL_mixer alone, which opens the same "
+               "(dummy) audio device with the game's settings, clears and presents one frame "
+               "of a 480 × 800 software renderer and says so.";
     return row;
 }
 

@@ -5,13 +5,13 @@
 #include "BenchTable.h"
 
 // The rows measured on separate programs: the real tilefall run headless and driven through
-// `--script -`, the empty-frame program beside it, and the render benchmark. Children inherit
+// `--script -`, the minimal SDL program beside it, and the render benchmark. Children inherit
 // this process's CPU affinity.
 class ProgramRuns {
   public:
     struct Paths {
         std::string tilefall;
-        std::string emptyFrame;
+        std::string minimalSdl;
         std::string renderBench;
         std::string resources;
         // A scratch folder: data folders and the children's standard error go in here.
@@ -22,7 +22,7 @@ class ProgramRuns {
 
     // Peak resident memory of a whole 150-row classic race, every black tile tapped.
     BenchTable::Row peakMemoryOfClassicRace() const;
-    // Start-up to the menu's first frame against the empty-frame program's one frame.
+    // Start-up to the menu's first frame against the minimal SDL program's one frame.
     BenchTable::Row startUpToMenu() const;
     // The node tree's drawing of 2000 sprites against the same quads drawn directly.
     BenchTable::Row nodeTreeOverDirect() const;

@@ -34,6 +34,14 @@ namespace fs = std::filesystem;
 
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 constexpr double kFrameGoal = 0.1;
+// No frame may take more than half the 60 Hz budget.
+constexpr double kWorstFrameMs = 8.0;
+// Frames each game may take to end once the bot stops playing well.
+constexpr int kEndFrames = 900;
+constexpr double kSessionPeakGoalMib = 128.0;
+constexpr double kSessionGrowthGoalMib = 8.0;
+// The mode whose way through the screens is timed.
+constexpr const char* kChangeSub = "25";
 // Clicks on the window for the click-to-sound rows, and their goals in milliseconds.
 constexpr int kClicks = 150;
 constexpr double kClickMedianGoalMs = 12.0;
@@ -106,6 +114,104 @@ struct ModeTimes {
     size_t frames() const { return play.frameCpuMs.size(); }
     double meanCpu() const { return mean(play.frameCpuMs); }
 };
+
+// The slowest frame of one game, from its first frame to the result screen's first frames.
+struct WorstFrame {
+    double cpuMs = 0.0;
+    std::string where;
+
+    explicit WorstFrame(const InProcessGame::Play& play) {
+        for (size_t frame = 0; frame < play.menuCpuMs.size(); ++frame) {
+            if (play.menuCpuMs[frame] > cpuMs) {
+                cpuMs = play.menuCpuMs[frame];
+                where = "the menu's frame " + std::to_string(frame + 1) + " before it";
+            }
+        }
+        for (size_t frame = 0; frame < play.frameCpuMs.size(); ++frame) {
+            if (play.frameCpuMs[frame] > cpuMs) {
+                cpuMs = play.frameCpuMs[frame];
+                where = "frame " + std::to_string(frame + 1);
+            }
+        }
+        for (size_t frame = 0; frame < play.resultCpuMs.size(); ++frame) {
+            if (play.resultCpuMs[frame] > cpuMs) {
+                cpuMs = play.resultCpuMs[frame];
+                where = frame == 0 ? "the frame it gave way to " + play.nextScene
+                                   : play.nextScene + "'s frame " + std::to_string(frame + 1);
+            }
+        }
+    }
+};
+
+// Kilobytes of this process's status line `field` ("VmRSS", "VmHWM").
+double residentMib(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    }
+    return 0.0;
+}
+
+BenchTable::Row worstFrameRow(const std::vector<ModeTimes>& modes) {
+    const char* measure = "Worst frame of any mode, first frame to the result screen / 8 ms";
+    std::vector<std::pair<WorstFrame, const ModeTimes*>> worst;
+    std::string unfinished;
+    for (const ModeTimes& mode : modes) {
+        worst.emplace_back(WorstFrame(mode.play), &mode);
+        if (!mode.play.ended) unfinished += (unfinished.empty() ? "" : ", ") + mode.name;
+    }
+    if (worst.empty()) return {measure, "", 0.0, 1.0, "not measured: no mode ran"};
+    std::sort(worst.begin(), worst.end(),
+              [](const auto& a, const auto& b) { return a.first.cpuMs > b.first.cpuMs; });
+    const auto& [frame, mode] = worst.front();
+    std::string others;
+    for (size_t rank = 1; rank < std::min<size_t>(worst.size(), 6); ++rank)
+        others += (rank > 1 ? "; " : "") + worst[rank].second->name + " " +
+                  format("%.2f ms", worst[rank].first.cpuMs) + " (" + worst[rank].first.where + ")";
+    return {measure, format("%.2f ms", frame.cpuMs) + " (" + mode->name + ", " + frame.where + ")",
+            frame.cpuMs / kWorstFrameMs, 1.0,
+            "the same games as the busiest-mode row, in the order of the mode table, each "
+            "after " +
+                std::to_string(InProcessGame::kMenuFrames) +
+                " frames on the menu (counted too), from its first frame (the one that makes "
+                "it) until " +
+                std::to_string(InProcessGame::kResultFrames) +
+                " frames after its scene gave way: main-thread processor time of the slowest "
+                "frame (so the first use of every sheet, effect and sound a game brings is in "
+                "it, and in the race the songs that follow one another); the bot plays " +
+                std::to_string(kModeFrames) +
+                " frames, then taps beside the next target every half second until the game "
+                "ends. Next slowest: " +
+                others + "." +
+                (unfinished.empty() ? " Every game reached its result screen."
+                                    : " Never gave way within " + std::to_string(kEndFrames) +
+                                          " frames: " + unfinished + ".")};
+}
+
+BenchTable::Row sceneChangeRow(const std::vector<InProcessGame::SceneChange>& changes) {
+    const char* measure = "Worst frame of a scene change or song change / 8 ms";
+    if (changes.size() < 6)
+        return {measure, "", 0.0, 1.0,
+                "not measured: the way through the "
+                "screens broke off"};
+    const auto worst =
+        std::max_element(changes.begin(), changes.end(),
+                         [](const auto& a, const auto& b) { return a.cpuMs < b.cpuMs; });
+    std::string each;
+    for (const InProcessGame::SceneChange& change : changes)
+        each += (each.empty() ? "" : "; ") + change.name + " " + format("%.2f ms", change.cpuMs);
+    return {measure, format("%.2f ms", worst->cpuMs) + " (" + worst->name + ")",
+            worst->cpuMs / kWorstFrameMs, 1.0,
+            std::string("after the games above, in the same process: each step made by the call "
+                        "its button or tap makes (the start button, classic ") +
+                kChangeSub +
+                " from the catalogue, another song from the next note and a hit, a wrong tap, "
+                "retry, back to the menu), then the slowest of the next 30 frames by "
+                "main-thread processor time: " +
+                each + "."};
+}
 
 BenchTable::Row busiestModeRow(const std::vector<ModeTimes>& modes) {
     BenchTable::Row row{"Busiest mode's frame (update + draw) / 16.7 ms", "", 0.0, kFrameGoal, ""};
@@ -316,6 +422,29 @@ BenchTable::Row tapToNoteRow(const InProcessGame::Play& race) {
     return row;
 }
 
+void addSessionMemoryRows(BenchTable& table, const std::vector<ModeTimes>& modes,
+                          double afterFirstMib, double afterLastMib, double peakMib) {
+    const char* peak = "Peak resident memory, every mode one after the other / 128 MiB";
+    const char* growth = "Resident memory after the last game − after the first / 8 MiB";
+    if (modes.size() < 2 || afterFirstMib <= 0.0) {
+        table.addFailed(peak, 1.0, "the games did not run");
+        table.addFailed(growth, 1.0, "the games did not run");
+        return;
+    }
+    const std::string session = "this process while it played the " + std::to_string(modes.size()) +
+                                " games of the busiest-mode row one after the other (the bench's "
+                                "own share is a few MiB of recorded triangles)";
+    table.add({peak, format("%.1f MiB", peakMib), peakMib / kSessionPeakGoalMib, 1.0,
+               session + ": VmHWM after the last game."});
+    const double grown = afterLastMib - afterFirstMib;
+    table.add({growth,
+               format("%.1f MiB", grown) + format(" (%.1f", afterLastMib) +
+                   format(" − %.1f MiB)", afterFirstMib),
+               grown / kSessionGrowthGoalMib, 1.0,
+               session + ": VmRSS back on the menu after the last game against back on the "
+                         "menu after the first (the 150-row race)."});
+}
+
 BenchTable::Row lateCircleRow(const InProcessGame::LateCircleRun& run, int crossings) {
     BenchTable::Row row{"Circle game's frame late in a run (update + draw) / 16.7 ms", "", 0.0,
                         kFrameGoal, ""};
@@ -454,7 +583,7 @@ int main(int argc, char** argv) {
     const int cpus = pinToOneCpu(pinned);
 
     BenchTable table;
-    ProgramRuns programs({TILEFALL_BINARY, TILEFALL_EMPTY_FRAME_BINARY, TILEFALL_RENDER_BENCH,
+    ProgramRuns programs({TILEFALL_BINARY, TILEFALL_MINIMAL_SDL_BINARY, TILEFALL_RENDER_BENCH,
                           TILEFALL_RES_DIR, scratch.string()});
     BenchTable::Row memory = programs.peakMemoryOfClassicRace();
     BenchTable::Row startUp = programs.startUpToMenu();
@@ -473,23 +602,32 @@ int main(int argc, char** argv) {
         InProcessGame game(TILEFALL_RES_DIR, (scratch / "game").string());
         std::vector<ModeTimes> modes;
         InProcessGame::Play race;
+        std::vector<InProcessGame::SceneChange> changes;
+        double afterFirstGameMib = 0.0, afterLastGameMib = 0.0, sessionPeakMib = 0.0;
         if (game.ready()) {
             const CModeTable* rows = CSingleton<CModeTable>::getInstance();
             race = game.play(CClassicNormal::kMode,
                              rows->find(CClassicNormal::kMode)->subModeNamed("150"), kRaceFrames,
                              kRaceDirectEvery);
             if (race.ended) modes.push_back({kRaceName, race});
+            afterFirstGameMib = residentMib("VmRSS");
             for (const auto& [mode, row] : rows->rows()) {
                 if (!row.isBuilt()) continue;
                 for (int sub = 0; sub < std::max(1, row.subModeCount()); ++sub) {
-                    InProcessGame::Play play = game.play(mode, sub, kModeFrames, 1);
+                    InProcessGame::Play play = game.play(mode, sub, kModeFrames, 1, kEndFrames);
                     if (!play.started) continue;
                     modes.push_back(
                         {row.event + " " + std::to_string(mode) + ":" + std::to_string(sub),
                          std::move(play)});
                 }
             }
+            afterLastGameMib = residentMib("VmRSS");
+            sessionPeakMib = residentMib("VmHWM");
+            changes = game.sceneChanges(
+                CClassicNormal::kMode, rows->find(CClassicNormal::kMode)->subModeNamed(kChangeSub));
         }
+        table.add(worstFrameRow(modes));
+        table.add(sceneChangeRow(changes));
         table.add(busiestModeRow(modes));
         if (BenchTable::Row ball = risingBallRow(modes); !ball.value.empty())
             table.add(ball);
@@ -499,6 +637,7 @@ int main(int argc, char** argv) {
         addBusiestThemedRows(table, modes);
         table.add(startUp);
         table.add(memory);
+        addSessionMemoryRows(table, modes, afterFirstGameMib, afterLastGameMib, sessionPeakMib);
         if (race.ended && race.taps > 0) {
             table.add(tapToNoteRow(race));
         } else {

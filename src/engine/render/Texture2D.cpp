@@ -111,12 +111,83 @@ Texture2D* Texture2D::createTakingSurface(Renderer& renderer, SDL_Surface* surfa
     return made;
 }
 
+Texture2D::Prepared::~Prepared() {
+    if (m_pixels && m_pixels != m_owner) SDL_FreeSurface(m_pixels);
+    if (m_owner) SDL_FreeSurface(m_owner);
+}
+
+std::shared_ptr<Texture2D::Prepared> Texture2D::prepare(SDL_Surface* surface) {
+    auto prepared = std::make_shared<Prepared>();
+    if (!surface) return prepared;
+    const Uint32 format = surface->format->format;
+    const bool plain = !SDL_HasColorKey(surface) && !SDL_MUSTLOCK(surface);
+    if (plain && format == SDL_PIXELFORMAT_ARGB8888) {
+        prepared->m_pixels = prepared->m_owner = surface;
+    } else if (plain && format == SDL_PIXELFORMAT_ABGR8888) {
+        // Red and blue change places where the pixels lie: a large picture is never held twice.
+        prepared->m_owner = surface;
+        prepared->m_pixels = SDL_CreateRGBSurfaceWithFormatFrom(
+            surface->pixels, surface->w, surface->h, 32, surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (!prepared->m_pixels) return prepared;
+        for (int y = 0; y < surface->h; ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                        static_cast<size_t>(y) * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                const uint32_t p = row[x];
+                row[x] = (p & 0xff00ff00u) | (p & 0xffu) << 16 | (p >> 16 & 0xffu);
+            }
+        }
+    } else {
+        prepared->m_pixels = prepared->m_owner = convertedForCanvas(surface);
+        // A picture without alpha is opaque through and through.
+        if (prepared->m_pixels && surface->format->Amask == 0 && !SDL_HasColorKey(surface))
+            prepared->m_allOpaque = true;
+        SDL_FreeSurface(surface);
+        if (!prepared->m_pixels || prepared->m_allOpaque) return prepared;
+    }
+    findOpacity(prepared->m_pixels, prepared->m_allOpaque, prepared->m_maskWords, prepared->m_mask);
+    return prepared;
+}
+
+Texture2D* Texture2D::createPrepared(Prepared& prepared, const std::string& path) {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (!renderer || !prepared.ready()) {
+        log("texture \"%s\": %s", path.c_str(),
+            renderer ? "the picture could not be converted" : "no renderer to upload it to");
+        return nullptr;
+    }
+    Texture2D* made = nullptr;
+    if (renderer->usesCanvas()) {
+        made = adoptSurface(*renderer, prepared.m_pixels, path);
+        if (prepared.m_owner != prepared.m_pixels) made->m_pixelOwner = prepared.m_owner;
+        prepared.m_pixels = prepared.m_owner = nullptr;
+    } else {
+        SDL_Texture* texture =
+            SDL_CreateTextureFromSurface(renderer->getSDLRenderer(), prepared.m_pixels);
+        if (!texture) {
+            log("texture \"%s\": cannot upload: %s", path.c_str(), SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        made = adopt(*renderer, texture, prepared.m_pixels->w, prepared.m_pixels->h, path);
+    }
+    made->m_allOpaque = prepared.m_allOpaque;
+    made->m_maskWords = prepared.m_maskWords;
+    made->m_opaqueMask = std::move(prepared.m_mask);
+    return made;
+}
+
 void Texture2D::learnOpacity(SDL_Surface* surface) {
+    findOpacity(surface, m_allOpaque, m_maskWords, m_opaqueMask);
+}
+
+void Texture2D::findOpacity(SDL_Surface* surface, bool& allOpaque, int& maskWords,
+                            std::vector<uint64_t>& mask) {
     Uint8 alphaMod = 255;
     SDL_GetSurfaceAlphaMod(surface, &alphaMod);
     if (alphaMod != 255) return;
     if (surface->format->Amask == 0 && !SDL_HasColorKey(surface)) {
-        m_allOpaque = true;
+        allOpaque = true;
         return;
     }
     // Four-byte pixels are read as they are; anything else is looked at in a converted copy.
@@ -127,13 +198,13 @@ void Texture2D::learnOpacity(SDL_Surface* surface) {
     const uint32_t alpha = pixels->format->Amask;
     if (SDL_MUSTLOCK(pixels)) SDL_LockSurface(pixels);
     const int w = pixels->w, h = pixels->h;
-    m_maskWords = (w + 63) / 64;
-    m_opaqueMask.assign(static_cast<size_t>(m_maskWords) * h, 0);
+    maskWords = (w + 63) / 64;
+    mask.assign(static_cast<size_t>(maskWords) * h, 0);
     bool all = true;
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(
             static_cast<const uint8_t*>(pixels->pixels) + static_cast<size_t>(y) * pixels->pitch);
-        uint64_t* bits = m_opaqueMask.data() + static_cast<size_t>(y) * m_maskWords;
+        uint64_t* bits = mask.data() + static_cast<size_t>(y) * maskWords;
         for (int x = 0; x < w; ++x) {
             if ((row[x] & alpha) == alpha) {
                 bits[x >> 6] |= uint64_t(1) << (x & 63);
@@ -145,10 +216,10 @@ void Texture2D::learnOpacity(SDL_Surface* surface) {
     if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
     if (pixels != surface) SDL_FreeSurface(pixels);
     if (all) {
-        m_allOpaque = true;
-        m_opaqueMask.clear();
-        m_opaqueMask.shrink_to_fit();
-        m_maskWords = 0;
+        allOpaque = true;
+        mask.clear();
+        mask.shrink_to_fit();
+        maskWords = 0;
     }
 }
 

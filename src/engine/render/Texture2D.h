@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,32 @@ class Texture2D : public Ref {
     static Texture2D* createTakingSurface(Renderer& renderer, SDL_Surface* surface,
                                           const std::string& path);
     static Texture2D* createTakingSurface(SDL_Surface* surface, const std::string& path);
+
+    // A decoded picture made ready on any thread: its pixels as the CPU renderer draws them
+    // and which of them are opaque, so that making its texture on the main thread later costs
+    // neither a copy nor a look at every pixel.
+    class Prepared {
+      public:
+        Prepared() = default;
+        Prepared(const Prepared&) = delete;
+        Prepared& operator=(const Prepared&) = delete;
+        ~Prepared();
+        bool ready() const { return m_pixels != nullptr; }
+
+      private:
+        friend class Texture2D;
+        // ARGB8888; it may only view the pixels of m_owner.
+        SDL_Surface* m_pixels = nullptr;
+        SDL_Surface* m_owner = nullptr;
+        bool m_allOpaque = false;
+        int m_maskWords = 0;
+        std::vector<uint64_t> m_mask;
+    };
+    // Takes `surface` (freed here, also on failure); not ready when it cannot be converted.
+    static std::shared_ptr<Prepared> prepare(SDL_Surface* surface);
+    // The texture of a ready picture, taking its pixels; on the main thread, for the
+    // Director's renderer. nullptr (one log line) as createWithSurface.
+    static Texture2D* createPrepared(Prepared& prepared, const std::string& path);
     ~Texture2D() override;
 
     int getPixelsWide() const { return m_width; }
@@ -79,6 +106,9 @@ class Texture2D : public Ref {
     // Which pixels are fully opaque, one bit each, rows of m_maskWords words; empty when the
     // answer is the same everywhere (m_allOpaque).
     void learnOpacity(SDL_Surface* surface);
+    // The same into the given fields; any thread.
+    static void findOpacity(SDL_Surface* surface, bool& allOpaque, int& maskWords,
+                            std::vector<uint64_t>& mask);
     bool scanOpaque(int x0, int y0, int x1, int y1) const;
 
     RefPtr<Texture2D> m_greyscale;

@@ -60,14 +60,6 @@ SDL_Surface* loadSurface(const std::string& fullPath, int maxSide) {
     return surface;
 }
 
-using SurfaceHandle = std::shared_ptr<SDL_Surface>;
-
-SurfaceHandle holdSurface(SDL_Surface* surface) {
-    return SurfaceHandle(surface, [](SDL_Surface* s) {
-        if (s) SDL_FreeSurface(s);
-    });
-}
-
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
@@ -201,17 +193,20 @@ void TextureCache::loaderMain(TextureCache* self, std::shared_ptr<Loader> loader
             request = std::move(loader->requests.front());
             loader->requests.pop_front();
         }
-        SurfaceHandle surface = holdSurface(loadSurface(request.key, request.maxSide));
+        SDL_Surface* surface = loadSurface(request.key, request.maxSide);
         std::string error = surface ? std::string() : std::string(IMG_GetError());
+        // The conversion and the look at every pixel happen here, off the main thread.
+        std::shared_ptr<Texture2D::Prepared> prepared =
+            surface ? Texture2D::prepare(surface) : nullptr;
         std::string key = request.key;
-        request.answer.fulfil([self, alive, key, surface, error] {
+        request.answer.fulfil([self, alive, key, prepared, error] {
             // *alive is only read and written on the main thread.
-            if (*alive) self->finishAsync(key, surface.get(), error);
+            if (*alive) self->finishAsync(key, prepared.get(), error);
         });
     }
 }
 
-void TextureCache::finishAsync(const std::string& key, SDL_Surface* surface,
+void TextureCache::finishAsync(const std::string& key, Texture2D::Prepared* picture,
                                const std::string& error) {
     auto pending = m_pending.find(key);
     if (pending == m_pending.end()) return;
@@ -223,9 +218,8 @@ void TextureCache::finishAsync(const std::string& key, SDL_Surface* surface,
     if (cached != m_textures.end()) {
         // A synchronous load got there first.
         texture = cached->second;
-    } else if (surface) {
-        // The loader's handle still holds the surface: the texture gets a copy.
-        texture = insert(key, Texture2D::createWithSurface(surface, done.name));
+    } else if (picture) {
+        texture = insert(key, Texture2D::createPrepared(*picture, done.name));
     } else {
         log("texture cache: \"%s\" is not a readable picture: %s", done.name.c_str(),
             error.c_str());

@@ -85,7 +85,8 @@ class TextureCache {
     static int maxPictureSide();
     // Keeps `texture` (which may be null) under `key` and hands it back.
     Texture2D* insert(const std::string& key, Texture2D* texture);
-    void finishAsync(const std::string& key, SDL_Surface* surface, const std::string& error);
+    void finishAsync(const std::string& key, Texture2D::Prepared* picture,
+                     const std::string& error);
     static void loaderMain(TextureCache* self, std::shared_ptr<Loader> loader,
                            const std::shared_ptr<bool>& alive);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/DelayTime.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/GameData.h"
@@ -21,6 +23,7 @@
 #include "game/menus/CModeSel_New.h"
 #include "game/menus/CMusicSelectScene.h"
 #include "game/menus/CSettingView.h"
+#include "game/results/CGameFinishedScene.h"
 #include "game/sound/CMusicManager.h"
 #include "game/ui/Tools.h"
 #include "game/ui/zokUIButton.h"
@@ -35,6 +38,13 @@ constexpr float kDesignHeight = 800.f;
 constexpr float kBobDistance = 10.f;
 constexpr float kBobTime = 0.5f;
 constexpr float kBobPause = 0.1f;
+// Seconds on the menu before the next screens' pictures are decoded in the background.
+constexpr float kPreloadDelay = 0.4f;
+constexpr float kPreloadInterval = 0.25f;
+// The catalogue's sheet and the two sheets of every tile game, one at a time so that the frame
+// each arrives in copies only that one; the result screen's pictures after them.
+constexpr const char* kPreloadedSheets[] = {"levelTiles.png", "blocks.png", "platform.png"};
+constexpr const char* kPreloadKey = "preloadNextScreens";
 
 }  // namespace
 
@@ -127,6 +137,12 @@ void CMainMenu::_buildScreen() {
 
 void CMainMenu::onEnter() {
     CSceneEx::onEnter();
+    // Back on the menu, the pictures only the last game showed are let go; what a sheet or a
+    // screen still holds stays.
+    tf::TextureCache::getInstance()->removeUnusedTextures();
+    m_preloadStep = 0;
+    schedule([this](float dt) { _preloadNextScreens(dt); }, kPreloadInterval,
+             unsigned(std::size(kPreloadedSheets)), kPreloadDelay, kPreloadKey);
     CPlatformDelegate::setBannerVisible(false);
     zokUiGlobalData* ui = zokUiGlobalData::getInstance();
     ui->setLabelFontSize(60.f);
@@ -155,7 +171,17 @@ void CMainMenu::_addStartButton() {
     addChild(m_startBtn);
 }
 
+void CMainMenu::_preloadNextScreens(float) {
+    if (m_preloadStep < int(std::size(kPreloadedSheets))) {
+        tf::TextureCache::getInstance()->addImageAsync(kPreloadedSheets[m_preloadStep], nullptr);
+    } else {
+        CGameFinishedScene::preloadPictures();
+    }
+    ++m_preloadStep;
+}
+
 void CMainMenu::onExit() {
+    unschedule(kPreloadKey);
     if (m_startBtn) {
         m_startBtn->removeFromParent();
         m_startBtn = nullptr;

@@ -43,8 +43,12 @@ class CMainMenu : public CSceneEx, public CSingleton<CMainMenu> {
     void _loadSheets();
     void _buildScreen();
     void _addStartButton();
+    // Decodes in the background what the next screens show, once the menu has been up a
+    // moment: a game started straight away does not wait for it.
+    void _preloadNextScreens(float dt);
 
     zokUIButton* m_startBtn = nullptr;
     zokUIButton* m_musicSelBtn = nullptr;
     zokUIButton* m_colorBtn = nullptr;
+    int m_preloadStep = 0;
 };

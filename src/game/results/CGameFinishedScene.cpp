@@ -13,6 +13,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -49,6 +50,12 @@ std::string minutesAndSeconds(const std::string& prefix, float seconds) {
 }
 
 // The picture stretched to exactly the window, at its centre.
+// Every picture the screen may show but the mode's own title and sub-mode picture.
+constexpr const char* kPictures[] = {
+    "js_bg_4.jpg", "js_bg_1.png", "moshi_c_1.png",  "jsn_pic_1.png", "js_bg_2.png",
+    "bk_t_73.png", "js_bt_1.png", "giveBtn_bg.png", "jsn_bt_3.png",  "bk_t_75.png",
+    "js_bg_3.png", "bk_t_74.png", "fonts/z3.png",   "fonts/z4.png"};
+
 tf::Sprite* windowPicture(const std::string& name) {
     tf::Sprite* picture = zok_CreateSprite(name);
     zok_ToNodeCenter(picture);
@@ -65,6 +72,11 @@ CMusicManager* music() {
 CGameFinishedScene* CGameFinishedScene::create() {
     return tf::createWith(new CGameFinishedScene(),
                           [](CGameFinishedScene* scene) { return scene->init(); });
+}
+
+void CGameFinishedScene::preloadPictures() {
+    tf::TextureCache* textures = tf::TextureCache::getInstance();
+    for (const char* picture : kPictures) textures->addImageAsync(picture, nullptr);
 }
 
 bool CGameFinishedScene::init() {

@@ -23,6 +23,9 @@ class zokUIButton;
 class CGameFinishedScene : public CSceneEx {
   public:
     static CGameFinishedScene* create();
+    // Starts decoding the screen's pictures in the background, so that the frame it first
+    // shows in finds them ready.
+    static void preloadPictures();
 
     // A best is stored as a float under the mode's record key + this.
     static constexpr const char* kRecordSuffix = "_new_record";

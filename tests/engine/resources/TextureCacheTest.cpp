@@ -12,6 +12,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/render/RenderFixture.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 
@@ -160,6 +161,61 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOnTheMainThreadInALaterFrame) {
     EXPECT_TRUE(calls.empty());
     ASSERT_TRUE(runFramesUntil([&] { return calls.size() == 1; }));
     EXPECT_EQ(calls[0].texture, bg);
+}
+
+// The loader thread converts a picture and learns its opacity before the main thread sees it:
+// the texture it makes must show and hide exactly what a synchronous load of the same file does.
+TEST_F(TextureCacheTest, AsyncLoadsGiveTheSamePixelsAndOpacityAsSynchronousOnes) {
+    // Opaque red on the left, half-transparent blue on the right, a clear bottom row.
+    const auto colourAt = [](int x, int y) {
+        if (y == 5) return Color4B(0, 0, 0, 0);
+        return x < 3 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 128);
+    };
+    pictures().writePng("sync.png", 6, 6, colourAt);
+    pictures().writePng("async.png", 6, 6, colourAt);
+    Texture2D* sync = cache()->addImage("sync.png");
+    Texture2D* async = nullptr;
+    bool answered = false;
+    cache()->addImageAsync("async.png", [&](Texture2D* t) {
+        async = t;
+        answered = true;
+    });
+    ASSERT_TRUE(runFramesUntil([&] { return answered; }));
+    ASSERT_NE(sync, nullptr);
+    ASSERT_NE(async, nullptr);
+
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    SDL_Surface* syncPixels = renderer->readTexturePixels(sync);
+    SDL_Surface* asyncPixels = renderer->readTexturePixels(async);
+    ASSERT_NE(syncPixels, nullptr);
+    ASSERT_NE(asyncPixels, nullptr);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            Uint8 r[2], g[2], b[2], a[2];
+            SDL_Surface* both[2] = {syncPixels, asyncPixels};
+            for (int i = 0; i < 2; ++i) {
+                const Uint32 pixel =
+                    static_cast<const Uint32*>(both[i]->pixels)[y * both[i]->pitch / 4 + x];
+                SDL_GetRGBA(pixel, both[i]->format, &r[i], &g[i], &b[i], &a[i]);
+            }
+            EXPECT_EQ(std::vector<int>({r[0], g[0], b[0], a[0]}),
+                      std::vector<int>({r[1], g[1], b[1], a[1]}))
+                << "pixel " << x << ", " << y;
+        }
+    }
+    SDL_FreeSurface(syncPixels);
+    SDL_FreeSurface(asyncPixels);
+    EXPECT_EQ(static_cast<int>(async->getContentSize().width), 6);
+    struct Region {
+        int x0, y0, x1, y1;
+        bool opaque;
+    };
+    for (const Region& region : {Region{0, 0, 3, 5, true}, Region{0, 0, 4, 5, false},
+                                 Region{0, 0, 3, 6, false}, Region{3, 0, 6, 5, false}}) {
+        EXPECT_EQ(sync->isOpaque(region.x0, region.y0, region.x1, region.y1), region.opaque);
+        EXPECT_EQ(async->isOpaque(region.x0, region.y0, region.x1, region.y1), region.opaque)
+            << region.x0 << "," << region.y0 << " to " << region.x1 << "," << region.y1;
+    }
 }
 
 TEST_F(TextureCacheTest, DestroyingTheCacheDropsCallbacksStillUnderWay) {
