@@ -1,7 +1,8 @@
 # Tilefall: the two commands a newcomer needs.
 #   make play   installs what is missing, builds, generates the resources and starts the game
 #   make test   the same build, then every test, then every test again under ASan + UBSan
-# (make bench and make fuzz run the benchmarks and the fuzz targets.)
+# (make bench and make fuzz run the benchmarks and the fuzz targets; make sheet shoots every
+# mode into docs/modes.png.)
 
 # Every Debian package the build, the tests and the resource generator need: the one list.
 PACKAGES := cmake ninja-build g++ pkg-config \
@@ -16,7 +17,7 @@ FUZZ_PACKAGES := clang
 FUZZ_SECONDS ?= 60
 
 .DEFAULT_GOAL := help
-.PHONY: help play test bench fuzz packages fuzz-packages build-default build-asan build-fuzz
+.PHONY: help play test bench sheet fuzz packages fuzz-packages build-default build-asan build-fuzz
 
 help:
 	@echo "make play   build and start Tilefall"
@@ -34,6 +35,10 @@ test: build-default
 # Google Benchmark on its own.
 bench: build-default
 	./build/default/bench/tilefall_bench_table
+
+# Plays every mode headless for a moment and lays one shot of each out in docs/modes.png.
+sheet: build-default
+	cmake --build --preset default --target contact-sheet
 
 fuzz: build-fuzz
 	@for target in build/fuzz/fuzz/fuzz_*; do \
