@@ -1,6 +1,7 @@
 #include "game/circle/BasicLayer.h"
 
 #include "engine/core/Director.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "game/circle/BackgroundLayer.h"
 
 namespace {
@@ -28,4 +29,9 @@ bool BasicLayer::init() {
                                    (win.height - kResolutionHeight) * 0.5f);
     addChild(m_resolutionLayer, -1);
     return true;
+}
+
+void BasicLayer::addSheets(std::initializer_list<const char*> sheets) {
+    auto* frames = tf::SpriteFrameCache::getInstance();
+    for (const char* sheet : sheets) frames->addSpriteFramesWithFile(sheet);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "engine/scene/Layer.h"
 
 class BackgroundLayer;
@@ -18,6 +20,8 @@ class BasicLayer : public tf::Layer {
 
   protected:
     BasicLayer() = default;
+    // The sprite sheets a screen draws from, added to the frame cache (each file once).
+    static void addSheets(std::initializer_list<const char*> sheets);
 
   private:
     BackgroundLayer* m_backgroundLayer = nullptr;

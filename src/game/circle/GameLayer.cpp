@@ -1,7 +1,6 @@
 #include "game/circle/GameLayer.h"
 
 #include "engine/core/Director.h"
-#include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/LayerColor.h"
 #include "game/circle/CircleLayer.h"
 #include "game/circle/GameScene.h"
@@ -34,11 +33,8 @@ bool GameLayer::init() {
     GameData* data = GameData::getInstance();
     data->setCurStarNum(0);
     data->setCurPassCirclr(0);
-    auto* frames = tf::SpriteFrameCache::getInstance();
     // The runner's look comes from the hero sheet, whichever screen started the game.
-    for (const char* sheet :
-         {"language.plist", "img/items.plist", "img/circles.plist", "img/roles.plist"})
-        frames->addSpriteFramesWithFile(sheet);
+    addSheets({"language.plist", "img/items.plist", "img/circles.plist", "img/roles.plist"});
 
     if (data->getisInHelpLayer()) {
         m_tipLayer = TipLayer::create();

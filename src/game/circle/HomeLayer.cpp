@@ -3,7 +3,6 @@
 #include <numbers>
 
 #include "engine/core/Director.h"
-#include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/circle/BackgroundLayer.h"
 #include "game/circle/BestBar.h"
@@ -34,10 +33,7 @@ bool HomeLayer::init() {
     GameData* data = GameData::getInstance();
     data->setCurStarNum(0);
     data->setCurPassCirclr(0);
-    auto* frames = tf::SpriteFrameCache::getInstance();
-    for (const char* sheet :
-         {"language.plist", "img/items.plist", "img/roles.plist", "img/circles.plist"})
-        frames->addSpriteFramesWithFile(sheet);
+    addSheets({"language.plist", "img/items.plist", "img/roles.plist", "img/circles.plist"});
     getResolutionLayer()->setBgSprite("img/bg/shouye_beijing.png");
 
     tf::Sprite* title = zok_CreateSprite("gameTitle.png");

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/core/Director.h"
-#include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/circle/BackgroundLayer.h"
@@ -35,10 +34,7 @@ Shoplayer* Shoplayer::create() {
 
 bool Shoplayer::init() {
     if (!BasicLayer::init()) return false;
-    auto* frames = tf::SpriteFrameCache::getInstance();
-    for (const char* sheet :
-         {"language.plist", "img/items.plist", "img/roles.plist", "helpLayer.plist"})
-        frames->addSpriteFramesWithFile(sheet);
+    addSheets({"language.plist", "img/items.plist", "img/roles.plist", "helpLayer.plist"});
     getBackgroundLayer()->setBgSprite("img/bg/shouye_beijing.png");
     getBackgroundLayer()->addSwallowTouches();
     const tf::Size win = tf::Director::getInstance()->getWinSize();
