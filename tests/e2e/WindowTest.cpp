@@ -50,6 +50,22 @@ class Window : public TilefallProgram {
         if (m_xvfb) m_xvfb->killNow();
     }
 
+    // The game's environment for a window on `display`, with SDL's silent audio driver
+    // standing in for a sound card.
+    static std::map<std::string, std::optional<std::string>> windowEnvironment(
+        const std::string& display) {
+        std::map<std::string, std::optional<std::string>> environment = {
+            {"DISPLAY", display}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
+#ifdef __SANITIZE_ADDRESS__
+        // The window's system libraries (the X server's GL driver swrast_dri, D-Bus) keep
+        // allocations to the end and the sanitizer files their frames under our program's
+        // name, so no library suppression can name them. Window runs check memory errors
+        // only; the headless runs check leaks.
+        environment["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=1";
+#endif
+        return environment;
+    }
+
     std::string xdotool(const std::string& arguments) const {
         return commandOutput("DISPLAY=" + m_display + " xdotool " + arguments + " 2>&1");
     }
@@ -125,16 +141,7 @@ TEST_F(Window, AMouseOnTheRealWindowPlaysClassic25ToItsRecord) {
 
     std::vector<std::string> args = headless({"--window", "480x800", "--script", "-"});
     args.erase(std::find(args.begin(), args.end(), "--headless"));
-    // No sound card here: SDL's silent audio driver stands in for one.
-    std::map<std::string, std::optional<std::string>> environment = {
-        {"DISPLAY", m_display}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
-#ifdef __SANITIZE_ADDRESS__
-    // The X server's GL driver (swrast_dri, loaded by SDL) keeps allocations to the end and
-    // the sanitizer files its frames under our program's name, so no library suppression can
-    // name them. This one run checks memory errors only; the headless runs check leaks.
-    environment["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=1";
-#endif
-    ChildProcess game(args, environment, stderrFile());
+    ChildProcess game(args, windowEnvironment(m_display), stderrFile());
     std::optional<JsonValue> screen = waitForScene(game, "CMainMenu");
     ASSERT_TRUE(screen) << stderrText();
     ASSERT_TRUE(findWindow()) << "no Tilefall window on " << m_display;
@@ -190,14 +197,7 @@ TEST_F(Window, InterruptAndTerminateCloseTheWindowCleanly) {
     ASSERT_FALSE(xvfb.empty()) << "Xvfb is not installed (make packages installs it)";
     const int display = startDisplay(xvfb);
     ASSERT_GE(display, 0) << "Xvfb did not start";
-    std::map<std::string, std::optional<std::string>> environment = {
-        {"DISPLAY", ":" + std::to_string(display)},
-        {"SDL_VIDEODRIVER", "x11"},
-        {"SDL_AUDIODRIVER", "dummy"}};
-#ifdef __SANITIZE_ADDRESS__
-    // As above: the window's system libraries (GL driver, D-Bus) keep allocations to the end.
-    environment["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=1";
-#endif
+    const auto environment = windowEnvironment(":" + std::to_string(display));
     int runs = 0;
     for (const int stop : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(stop);
@@ -226,9 +226,7 @@ TEST_F(Window, AResizedWindowKeepsItsProportionsAndClicksLandOnWhatIsDrawn) {
     std::vector<std::string> args =
         headless({"--window", "480x800", "--start", "classic:25", "--script", "-"});
     args.erase(std::find(args.begin(), args.end(), "--headless"));
-    ChildProcess game(
-        args, {{"DISPLAY", m_display}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
-        stderrFile());
+    ChildProcess game(args, windowEnvironment(m_display), stderrFile());
     std::optional<JsonValue> screen = waitForScene(game, "CClassicNormal");
     ASSERT_TRUE(screen) << stderrText();
     ASSERT_TRUE(findWindow());

@@ -117,10 +117,14 @@ TEST_F(DesktopHostTest, APageOrAMailThatCannotOpenTellsThePlayerAndATapClosesThe
                           Case{CPlatformDelegate::doSendEmail, DesktopHost::kMailFailure}}) {
         c.call();
         advance(0.3f);
-        zokUIDialog* note = nullptr;
-        for (Node* child : scene->getChildren()) {
-            if (auto* dialog = dynamic_cast<zokUIDialog*>(child)) note = dialog;
-        }
+        const auto shownNote = [&]() -> zokUIDialog* {
+            zokUIDialog* note = nullptr;
+            for (Node* child : scene->getChildren()) {
+                if (auto* dialog = dynamic_cast<zokUIDialog*>(child)) note = dialog;
+            }
+            return note;
+        };
+        zokUIDialog* note = shownNote();
         ASSERT_TRUE(note) << c.text;
         bool said = false;
         for (Node* child : note->getBackground()->getChildren()) {
@@ -131,7 +135,8 @@ TEST_F(DesktopHostTest, APageOrAMailThatCannotOpenTellsThePlayerAndATapClosesThe
         dispatcher->handleTouchBegan(0, {240.f, 400.f});
         dispatcher->handleTouchEnded(0, {240.f, 400.f});
         advance(0.3f);
-        EXPECT_EQ(note->getParent(), nullptr) << "a tap closes the note";
+        // A closed note is gone: the scene holds no dialog any more.
+        EXPECT_EQ(shownNote(), nullptr) << "a tap closes the note";
     }
     for (int i = 0; i < 2; ++i) {
         if (!saved[i].empty()) setenv(names[i], saved[i].c_str(), 1);
