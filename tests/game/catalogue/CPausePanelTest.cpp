@@ -3,14 +3,15 @@
 #include <string>
 
 #include "engine/core/Director.h"
+#include "engine/core/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "game/catalogue/CGameKeys.h"
 #include "game/catalogue/CModeTable.h"
 #include "game/catalogue/CPausePanel.h"
 #include "game/data/GameData.h"
 #include "game/modes/CArcadMode.h"
-#include "game/physics/FlySky.h"
 #include "game/modes/ModeTestFixture.h"
+#include "game/physics/FlySky.h"
 #include "game/tiles/CColorMoveView.h"
 #include "game/tiles/CColorRow.h"
 #include "game/ui/Tools.h"
@@ -112,17 +113,21 @@ TEST_F(CPausePanelTest, LosingTheFocusPausesOnceAndTheBackKeyStaysTheGamesOwn) {
 }
 
 TEST_F(CPausePanelTest, BackToTheCatalogueLeavesALostGameWithoutARecordOrResult) {
+    // The game is gone once the player has left it.
+    const std::string record = game->getRecordKey();
     press(Key::KEY_ESCAPE);
     tapButton("pause_back.png");
     frames(60);
     EXPECT_EQ(director()->getRunningScene(), scene) << "the screen the game was started from";
-    EXPECT_LT(storedBest(game->getRecordKey()), 0.f);
+    EXPECT_LT(storedBest(record), 0.f);
 }
 
 TEST_F(CPausePanelTest, RestartPlaysTheSameSubModeAfresh) {
     const std::string plays = "playMode_02";
     const int before = GameData::getInstance()->getPlayTimes(plays);
     const std::string record = game->getRecordKey();
+    // Held, so that a fresh game cannot take the paused one's freed place and look the same.
+    const tf::RefPtr<CArcadMode> paused(game);
     press(Key::KEY_ESCAPE);
     tapButton("pause_restart.png");
     frames(2);
