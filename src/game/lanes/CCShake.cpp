@@ -1,6 +1,7 @@
 #include "game/lanes/CCShake.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 
 namespace {
@@ -17,10 +18,9 @@ CCShake* CCShake::create(float duration, float strength) {
 }
 
 CCShake* CCShake::createWithStrength(float duration, float strengthX, float strengthY) {
-    auto* shake = new CCShake();
-    shake->initWithDuration(duration, strengthX, strengthY);
-    shake->autorelease();
-    return shake;
+    return tf::createWith(new CCShake(), [&](CCShake* shake) {
+        return shake->initWithDuration(duration, strengthX, strengthY);
+    });
 }
 
 bool CCShake::initWithDuration(float duration, float strengthX, float strengthY) {
