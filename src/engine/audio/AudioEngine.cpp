@@ -322,6 +322,38 @@ void AudioEngine::unloadEffect(const std::string& path) {
     s.samples.erase(found);
 }
 
+void AudioEngine::unloadUnusedSounds(const std::vector<std::string>& keep) {
+    State& s = *m_state;
+    if (!s.open) return;
+    std::set<std::string> kept;
+    for (const std::string& name : keep) kept.insert(s.pathFor(name));
+    std::set<const Mix_Chunk*> playing;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (Mix_Playing(ch)) playing.insert(Mix_GetChunk(ch));
+    }
+    const auto unused = [&](const auto& entry) {
+        if (kept.count(entry.first)) return false;
+        return std::none_of(entry.second.begin(), entry.second.end(), [&](const auto& pitch) {
+            return playing.count(pitch.second->chunk) > 0;
+        });
+    };
+    for (auto entry = s.samples.begin(); entry != s.samples.end();) {
+        if (!unused(*entry)) {
+            ++entry;
+            continue;
+        }
+        std::erase_if(s.pathByName,
+                      [&](const auto& known) { return known.second == entry->first; });
+        entry = s.samples.erase(entry);
+    }
+    if (s.music && !Mix_PlayingMusic()) {
+        Mix_FreeMusic(s.music);
+        s.music = nullptr;
+        s.musicPath.clear();
+        s.musicData = {};
+    }
+}
+
 void AudioEngine::setEffectsVolume(float volume) {
     State& s = *m_state;
     s.effectsVolume = clamp01(volume);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tf {
 
@@ -38,6 +39,10 @@ class AudioEngine {
     bool isEffectPlaying(unsigned id) const;
     // Drops the decoded effect (every pitch of it), stopping it where it plays.
     void unloadEffect(const std::string& path);
+    // Drops every decoded effect (every pitch of it) that no channel plays or holds paused and
+    // that `keep` does not name, and the background music's file when no music plays or waits
+    // paused: what a screen no longer plays, decoded again when it is next played.
+    void unloadUnusedSounds(const std::vector<std::string>& keep);
     // 0 to 1, applied to playing effects too.
     void setEffectsVolume(float volume);
     float getEffectsVolume() const;

@@ -131,6 +131,12 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
         return {};
     }
     std::vector<unsigned char> data;
+    // Sized to the file up front: what stays in memory (a font, a piece of music) is not kept
+    // with the spare room a growing buffer leaves behind.
+    struct stat info {};
+    constexpr off_t kMostReserved = off_t(1) << 30;
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMostReserved)
+        data.reserve(size_t(info.st_size));
     unsigned char chunk[65536];
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {

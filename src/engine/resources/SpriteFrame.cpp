@@ -32,13 +32,11 @@ SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect) 
 }
 
 Texture2D* SpriteFrame::getTexture() const {
-    if (!m_texture && m_sheet) m_texture = m_sheet->getTexture();
-    return m_texture.get();
+    return m_sheet ? m_sheet->getTexture() : m_texture.get();
 }
 
 Texture2D* SpriteFrame::getLoadedTexture() const {
-    if (!m_texture && m_sheet) m_texture = m_sheet->getLoadedTexture();
-    return m_texture.get();
+    return m_sheet ? m_sheet->getLoadedTexture() : m_texture.get();
 }
 
 }  // namespace tf

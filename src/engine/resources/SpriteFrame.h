@@ -40,8 +40,9 @@ class SpriteFrame : public Ref {
   private:
     SpriteFrame() = default;
 
-    // Set from m_sheet on the first getTexture().
-    mutable RefPtr<Texture2D> m_texture;
+    // A frame of a sheet asks its sheet's picture every time and holds no texture itself, so
+    // that the picture can be let go while the frame stays.
+    RefPtr<Texture2D> m_texture;
     RefPtr<SheetPicture> m_sheet;
     Rect m_rect;
     Vec2 m_offset;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PictureHeader.h"
+#include "engine/resources/SheetPicture.h"
 
 namespace tf {
 
@@ -251,14 +255,23 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     if (m_textures.erase(keyFor(key)) == 0) m_textures.erase(key);
 }
 
-void TextureCache::removeUnusedTextures() {
-    for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (it->second->getReferenceCount() == 1) {
-            it = m_textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
+void TextureCache::removeUnusedTextures(std::span<const char* const> keep) {
+    SheetPicture::releaseUnusedTextures();
+    std::unordered_set<std::string> kept;
+    for (const char* name : keep) kept.insert(keyFor(name));
+    std::erase_if(m_textures, [&kept](const auto& entry) {
+        return entry.second->getReferenceCount() == 1 && !kept.count(entry.first);
+    });
+#ifdef __GLIBC__
+    // A decoded picture sits among the heap's other blocks, so the allocator keeps its pages
+    // once it is freed; handing them back is what makes the release show in the game's memory.
+    malloc_trim(0);
+#endif
+}
+
+bool TextureCache::holds(const Texture2D* texture) const {
+    return std::any_of(m_textures.begin(), m_textures.end(),
+                       [texture](const auto& entry) { return entry.second.get() == texture; });
 }
 
 void TextureCache::removeAllTextures() {

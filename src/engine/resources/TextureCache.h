@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -56,8 +57,13 @@ class TextureCache {
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
-    // Drops the textures that nothing but the cache holds.
-    void removeUnusedTextures();
+    // Drops the textures that nothing but the cache holds, after the pictures of sprite sheets
+    // that no sprite shows have let theirs go (their frames decode them again when next
+    // drawn); those of the pictures named in `keep` stay. The memory freed goes back to the
+    // system.
+    void removeUnusedTextures(std::span<const char* const> keep = {});
+    // Whether `texture` is one the cache holds.
+    bool holds(const Texture2D* texture) const;
     void removeAllTextures();
     // Drops the textures that `renderer` made (it is going away).
     void removeTexturesOf(const Renderer* renderer);

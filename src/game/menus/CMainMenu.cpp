@@ -137,9 +137,11 @@ void CMainMenu::_buildScreen() {
 
 void CMainMenu::onEnter() {
     CSceneEx::onEnter();
-    // Back on the menu, the pictures only the last game showed are let go; what a sheet or a
-    // screen still holds stays.
-    tf::TextureCache::getInstance()->removeUnusedTextures();
+    // Back on the menu, the pictures and sounds only the last game used are let go, sheets'
+    // included; what a screen still shows or plays stays, and so do the sheets preloaded below
+    // for the next screens.
+    CSingleton<CMusicManager>::getInstance()->releaseUnusedSounds();
+    tf::TextureCache::getInstance()->removeUnusedTextures(kPreloadedSheets);
     m_preloadStep = 0;
     schedule([this](float dt) { _preloadNextScreens(dt); }, kPreloadInterval,
              unsigned(std::size(kPreloadedSheets)), kPreloadDelay, kPreloadKey);

@@ -319,6 +319,14 @@ void CMusicManager::playEffect(const std::string& name) {
     tf::AudioEngine::getInstance()->playEffect(name, false, 1.f, 0.f, 1.f);
 }
 
+void CMusicManager::releaseUnusedSounds() {
+    std::vector<std::string> keep(std::begin(kPreloadedEffects), std::end(kPreloadedEffects));
+    keep.push_back(zokUIButton::getTouchMusic());
+    if (const Song* song = _song(m_curPlayFileName))
+        keep.insert(keep.end(), song->notes.begin(), song->notes.end());
+    tf::AudioEngine::getInstance()->unloadUnusedSounds(keep);
+}
+
 void CMusicManager::doRandomPlayIndex() {
     const Song* song = _song(m_curPlayFileName);
     const int count = song ? static_cast<int>(song->dictionary.size()) : 0;

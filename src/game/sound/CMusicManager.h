@@ -68,6 +68,11 @@ class CMusicManager {
     // current while it is listed; a removed current song gives way to a random one.
     void reloadImportedSongs();
 
+    // Lets the audio engine drop the sounds no screen plays any more: every decoded effect but
+    // those the menus and every game play (the click, the lost-game, the record sound) and the
+    // current song's notes, which the next tap plays; nothing that is playing is cut.
+    void releaseUnusedSounds();
+
     // Step keys ("12", "12_3") in playing order: numerically by step, sub-steps after their
     // step. Text that is not a number counts as 0.
     static std::vector<std::string> praseKeys(const tf::ValueMap& dictionary);
