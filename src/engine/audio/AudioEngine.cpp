@@ -440,4 +440,10 @@ uint64_t AudioEngine::getLastEffectFrame() const {
     return m_state->lastEffectFrame;
 }
 
+std::vector<std::string> AudioEngine::getLoadedEffects() const {
+    std::vector<std::string> paths;
+    for (const auto& [path, pitches] : m_state->samples) paths.push_back(path);
+    return paths;
+}
+
 }  // namespace tf

@@ -64,6 +64,8 @@ class AudioEngine {
     uint64_t getEffectsStarted() const;
     const std::string& getLastEffectPath() const;
     uint64_t getLastEffectFrame() const;
+    // The full paths of the effects decoded and kept.
+    std::vector<std::string> getLoadedEffects() const;
 
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;

@@ -274,6 +274,12 @@ bool TextureCache::holds(const Texture2D* texture) const {
                        [texture](const auto& entry) { return entry.second.get() == texture; });
 }
 
+std::vector<std::string> TextureCache::getTexturePaths() const {
+    std::vector<std::string> paths;
+    for (const auto& [key, texture] : m_textures) paths.push_back(texture->getPath());
+    return paths;
+}
+
 void TextureCache::removeAllTextures() {
     m_textures.clear();
     m_broken.clear();

@@ -68,6 +68,8 @@ class TextureCache {
     // Drops the textures that `renderer` made (it is going away).
     void removeTexturesOf(const Renderer* renderer);
     size_t getTextureCount() const { return m_textures.size(); }
+    // The paths of the textures held, each as it was first asked for.
+    std::vector<std::string> getTexturePaths() const;
 
   private:
     struct Request {

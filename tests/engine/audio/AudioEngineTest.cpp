@@ -265,4 +265,40 @@ TEST_F(AudioEngineTest, BackgroundMusicPlaysPausesResumesAndStops) {
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
 }
 
+TEST_F(AudioEngineTest, UnusedSoundsAreLetGoButNothingPlayingNorNamedToStay) {
+    audio()->preloadEffect("music/tone.mp3");
+    audio()->preloadEffect("music/blip.wav");
+    const unsigned playing = audio()->playEffect("music/tone.wav", true, 2.f);
+    ASSERT_NE(playing, 0u);
+    audio()->pauseEffect(playing);
+    audio()->unloadUnusedSounds({"music/blip.wav"});
+    EXPECT_TRUE(audio()->isEffectLoaded("music/tone.wav")) << "it waits paused";
+    EXPECT_TRUE(audio()->isEffectLoaded("music/blip.wav")) << "it was named to stay";
+    EXPECT_FALSE(audio()->isEffectLoaded("music/tone.mp3"));
+    audio()->resumeEffect(playing);
+    EXPECT_TRUE(audio()->isEffectPlaying(playing));
+
+    audio()->stopEffect(playing);
+    audio()->unloadUnusedSounds({});
+    EXPECT_TRUE(audio()->getLoadedEffects().empty());
+    // A dropped effect is read again when it is next played.
+    EXPECT_NE(audio()->playEffect("music/tone.mp3"), 0u);
+
+    // Music waiting paused keeps its file; stopped music lets it go, so a file changed
+    // meanwhile is what plays next.
+    audio()->playBackgroundMusic("music/tone.mp3", true);
+    audio()->pauseBackgroundMusic();
+    audio()->unloadUnusedSounds({});
+    audio()->resumeBackgroundMusic();
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
+    audio()->stopBackgroundMusic();
+    m_root.write("music/tone.mp3", "no longer music");
+    audio()->playBackgroundMusic("music/tone.mp3", true);
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying()) << "the same music starts again as it was";
+    audio()->stopBackgroundMusic();
+    audio()->unloadUnusedSounds({});
+    audio()->playBackgroundMusic("music/tone.mp3", true);
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefPtr.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/AnimationCache.h"
@@ -117,6 +119,44 @@ TEST_F(SpriteFrameCacheTest, ASheetsPictureIsDecodedWhenAFrameOfItIsFirstUsed) {
 
     frames()->removeSpriteFramesOf(&renderer());
     EXPECT_EQ(frames()->findSpriteFrame("green.png"), nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, ASheetPictureNoSpriteShowsIsLetGoAndDecodedAgainWhenNextDrawn) {
+    writeSheet(frame("red.png", "{{0,0},{4,4}}") + frame("green.png", "{{4,0},{4,4}}"));
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("sheets/tiles.plist"));
+    TextureCache* textures = TextureCache::getInstance();
+    SpriteFrame* green = frames()->getSpriteFrameByName("green.png");
+    // An animation holds its frames for the whole run; that must not hold the picture.
+    AnimationCache::getInstance()->addAnimation(
+        Animation::createWithSpriteFrames({green, frames()->getSpriteFrameByName("red.png")}, 1.f),
+        "tiles");
+    RefPtr<Sprite> shown = Sprite::createWithSpriteFrameName("red.png");
+    AutoreleasePool::getInstance().drain();
+
+    textures->removeUnusedTextures();
+    EXPECT_NE(textures->getTextureForKey("sheets/tiles.png"), nullptr) << "a sprite shows it";
+    EXPECT_EQ(green->getLoadedTexture(), shown->getTexture());
+
+    shown = nullptr;
+    textures->removeUnusedTextures();
+    EXPECT_EQ(textures->getTextureForKey("sheets/tiles.png"), nullptr);
+    EXPECT_EQ(green->getLoadedTexture(), nullptr);
+    ASSERT_EQ(frames()->findSpriteFrame("green.png"), green) << "the frames stay as data";
+
+    Sprite* again = Sprite::createWithSpriteFrame(green);
+    again->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    drawFrame(again);
+    EXPECT_EQ(pixelAt(2, 2), kGreen);
+    AutoreleasePool::getInstance().drain();
+
+    // A picture named to stay stays, its sheet's frames finding the same texture again.
+    Texture2D* kept = textures->getTextureForKey("sheets/tiles.png");
+    ASSERT_NE(kept, nullptr);
+    const char* const keep[] = {"sheets/tiles.png"};
+    textures->removeUnusedTextures(keep);
+    EXPECT_EQ(textures->getTextureForKey("sheets/tiles.png"), kept);
+    EXPECT_EQ(green->getTexture(), kept);
+    AnimationCache::getInstance()->removeAnimation("tiles");
 }
 
 TEST_F(SpriteFrameCacheTest, ADamagedSheetPictureLogsOnceAndDrawsNothing) {
