@@ -137,11 +137,6 @@ void CMainMenu::_buildScreen() {
 
 void CMainMenu::onEnter() {
     CSceneEx::onEnter();
-    // Back on the menu, the pictures and sounds only the last game used are let go, sheets'
-    // included; what a screen still shows or plays stays, and so do the sheets preloaded below
-    // for the next screens.
-    CSingleton<CMusicManager>::getInstance()->releaseUnusedSounds();
-    tf::TextureCache::getInstance()->removeUnusedTextures(kPreloadedSheets);
     m_preloadStep = 0;
     schedule([this](float dt) { _preloadNextScreens(dt); }, kPreloadInterval,
              unsigned(std::size(kPreloadedSheets)), kPreloadDelay, kPreloadKey);
@@ -150,6 +145,11 @@ void CMainMenu::onEnter() {
     ui->setLabelFontSize(60.f);
     ui->setLabelColor(tf::Color3B::WHITE);
     _addStartButton();
+    // Back on the menu, the pictures and sounds only the last game used are let go, sheets'
+    // included; what the menu shows (its new start button too) or plays stays, and so do the
+    // sheets it preloads for the next screens.
+    CSingleton<CMusicManager>::getInstance()->releaseUnusedSounds();
+    tf::TextureCache::getInstance()->removeUnusedTextures(kPreloadedSheets);
 }
 
 void CMainMenu::_addStartButton() {
