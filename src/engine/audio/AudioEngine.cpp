@@ -350,7 +350,7 @@ void AudioEngine::unloadUnusedSounds(const std::vector<std::string>& keep) {
         Mix_FreeMusic(s.music);
         s.music = nullptr;
         s.musicPath.clear();
-        s.musicData = {};
+        std::vector<unsigned char>().swap(s.musicData);
     }
 }
 
