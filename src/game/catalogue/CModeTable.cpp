@@ -3,6 +3,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/RefPtr.h"
+#include "engine/resources/PicturePreload.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "game/catalogue/CGameKeys.h"
@@ -110,6 +112,15 @@ void showKeys(tf::Scene* game, int mode, int sub, CKeyTouches::Kind keys) {
 
 }  // namespace
 
+void CModeTable::prepare(int mode, std::function<void()> ready) {
+    const unsigned call = ++m_preparing;
+    const Row* row = find(mode);
+    tf::PicturePreload::load(row ? row->pictures : std::vector<std::string>{},
+                             [this, call, ready = std::move(ready)] {
+                                 if (call == m_preparing && ready) ready();
+                             });
+}
+
 tf::Scene* CModeTable::createScene(int mode, int sub) {
     const Row* row = find(mode);
     if (!row || !row->isBuilt()) {
@@ -141,4 +152,11 @@ tf::Scene* CModeTable::start(int mode, int sub) {
     if (row.plainEventFirst) CPlatformDelegate::doEventByName(row.event);
     CPlatformDelegate::doEventByName(eventName(row, GameData::getInstance()->getPopMenuNumber()));
     return scene;
+}
+
+void CModeTable::startWhenReady(int mode, int sub) {
+    tf::RefPtr<tf::Scene> asker(tf::Director::getInstance()->getRunningScene());
+    prepare(mode, [this, asker, mode, sub] {
+        if (tf::Director::getInstance()->getRunningScene() == asker.get()) start(mode, sub);
+    });
 }

@@ -25,15 +25,18 @@ Row rushRow() {
 }
 
 Row flyingBirdRow() {
-    return {.mode = MiNiGame::kMode,
-            .scene = "MiNiGame",
-            .event = "FlyingBird",
-            .prefix = CModeTable::EventPrefix::Underscore,
-            .start = [](int) { return MiNiGame::createScene(); },
-            .tileImage = "cai_36.png",
-            .titleImage = "newbk_t_39.png",
-            .resultTitle = "bk_t_113.png",
-            .keys = CKeyTouches::Kind::Hold};
+    return {
+        .mode = MiNiGame::kMode,
+        .scene = "MiNiGame",
+        .event = "FlyingBird",
+        .prefix = CModeTable::EventPrefix::Underscore,
+        .start = [](int) { return MiNiGame::createScene(); },
+        .tileImage = "cai_36.png",
+        .titleImage = "newbk_t_39.png",
+        .resultTitle = "bk_t_113.png",
+        .keys = CKeyTouches::Kind::Hold,
+        .pictures = {"minigame/common/x_bg_1.jpg", "minigame/BirdFly/xyx_bg_1.png",
+                     "minigame/BirdFly/x_ic_27.png", "minigame/BirdFly/x_ic_28.png", "blocks.png"}};
 }
 
 Row snakeRow() {
@@ -44,7 +47,8 @@ Row snakeRow() {
             .start = [](int) { return SnakeMode::createPhysicsScene(); },
             .tileImage = "cai_39.png",
             .resultTitle = "bk_t_116.png",
-            .replayOnly = true};
+            .replayOnly = true,
+            .pictures = {"img/Snake.png", "ts_bg_1.png", "platform.png"}};
 }
 
 }  // namespace

@@ -285,9 +285,8 @@ bool CGameFinishedScene::leave() {
 
 void CGameFinishedScene::_onRetry() {
     tf::RefPtr<CGameFinishedScene> self(this);
-    FullAdsHandler::getInstance()->onPopScene([self] {
-        if (self->leave()) self->_onGameOver(self->m_subMode, self->m_mode);
-    });
+    FullAdsHandler::getInstance()->onPopScene(
+        [self] { self->_onGameOver(self->m_subMode, self->m_mode); });
 }
 
 void CGameFinishedScene::_onExit() {
@@ -296,10 +295,10 @@ void CGameFinishedScene::_onExit() {
 }
 
 void CGameFinishedScene::_onRandomPlay() {
-    if (m_isLeaving) return;
+    if (m_isLeaving || m_isReplaying) return;
     music()->doPlayMusic(true);
     CPlatformDelegate::doEventByName("randomInPage");
-    if (leave()) _onGameOver(-1, -1);
+    _onGameOver(-1, -1);
 }
 
 void CGameFinishedScene::_onGameOver(int sub, int mode) {
@@ -308,8 +307,14 @@ void CGameFinishedScene::_onGameOver(int sub, int mode) {
         tf::log("result screen: no modes to start");
         return;
     }
+    if (m_isLeaving || m_isReplaying) return;
+    m_isReplaying = true;
     const int maxModes = std::max(1, modes->modeCount());
     int c = static_cast<int>(tf::Random::lrand48() % maxModes);
     if (mode >= 0 && mode < maxModes) c = mode;
-    m_nextScene = modes->start(c, sub);
+    // This screen stays until the next game can be made in one frame, then gives way to it.
+    tf::RefPtr<CGameFinishedScene> self(this);
+    modes->prepare(c, [self, modes, c, sub] {
+        if (self->leave()) self->m_nextScene = modes->start(c, sub);
+    });
 }

@@ -82,6 +82,8 @@ class CGameFinishedScene : public CSceneEx {
     bool leave();
 
     bool m_isFailed = false;
+    // A replay asked for and waiting for its pictures: the first way out taken is the one.
+    bool m_isReplaying = false;
     tf::RefPtr<tf::Scene> m_nextScene;
     tf::Sprite* m_background = nullptr;
     tf::Sprite* m_titleSprite = nullptr;

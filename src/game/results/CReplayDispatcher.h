@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace tf {
@@ -27,6 +28,10 @@ class CReplayDispatcher {
     // Empty for a mode without a row.
     virtual std::string resultTitle(int mode) const = 0;
     virtual SubModeLook subModeLook(int mode, const std::string& text) const = 0;
+    // Gets ready what the scene of `mode` needs before it is made (its pictures decoded in the
+    // background), then runs `ready` on the main thread: at once when all is ready already, or
+    // at the start of a later frame. A later call replaces one whose `ready` has not run yet.
+    virtual void prepare(int mode, std::function<void()> ready) = 0;
     // Starts sub-mode `sub` of `mode` (a sub-mode out of range draws one) above the running
     // scene and reports its event; the pushed scene, or nullptr when nothing started.
     virtual tf::Scene* start(int mode, int sub) = 0;
