@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/RefPtr.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 
 namespace tf {
@@ -23,7 +24,10 @@ void PicturePreload::load(const std::vector<std::string>& paths, std::function<v
     TextureCache* cache = TextureCache::getInstance();
     auto arrivals = std::make_shared<Arrivals>();
     std::vector<std::string> absent;
+    FileUtils* files = FileUtils::getInstance();
     for (const std::string& path : paths) {
+        // A missing picture is left to the screen that shows it, which logs it once.
+        if (files->fullPathForFilename(path).empty()) continue;
         if (Texture2D* texture = cache->getTextureForKey(path)) {
             arrivals->held.emplace_back(texture);
         } else {

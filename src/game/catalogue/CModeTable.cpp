@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RefPtr.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/PicturePreload.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
@@ -12,6 +13,7 @@
 #include "game/catalogue/CPausePanel.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
+#include "game/results/CGameFinishedScene.h"
 #include "game/ui/CKeyHelp.h"
 
 CModeTable::CModeTable() {
@@ -112,10 +114,24 @@ void showKeys(tf::Scene* game, int mode, int sub, CKeyTouches::Kind keys) {
 
 }  // namespace
 
+std::vector<std::string> CModeTable::picturesOf(const Row& row) {
+    std::vector<std::string> pictures = row.pictures;
+    // The result screen that ends the game shows its pictures too, the mode's title and
+    // sub-mode pictures among them (those that are files of their own).
+    for (const std::string& picture : CGameFinishedScene::pictures()) pictures.push_back(picture);
+    std::vector<std::string> looks{row.resultTitle};
+    for (const SubMode& subMode : row.subModes) looks.push_back(subMode.resultImage);
+    tf::FileUtils* files = tf::FileUtils::getInstance();
+    for (const std::string& look : looks) {
+        if (!look.empty() && files->isFileExist(look)) pictures.push_back(look);
+    }
+    return pictures;
+}
+
 void CModeTable::prepare(int mode, std::function<void()> ready) {
     const unsigned call = ++m_preparing;
     const Row* row = find(mode);
-    tf::PicturePreload::load(row ? row->pictures : std::vector<std::string>{},
+    tf::PicturePreload::load(row ? picturesOf(*row) : std::vector<std::string>{},
                              [this, call, ready = std::move(ready)] {
                                  if (call == m_preparing && ready) ready();
                              });

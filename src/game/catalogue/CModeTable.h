@@ -100,8 +100,8 @@ class CModeTable final : public CReplayDispatcher {
         bool replayOnly = false;
         // Which keys play the game as a finger would (a tile game takes its own).
         CKeyTouches::Kind keys = CKeyTouches::Kind::None;
-        // The pictures its scene shows from its first frame on, sheets' pictures included:
-        // decoded in the background before the scene is made (see prepare).
+        // The pictures its scene shows, sheets' pictures included: decoded in the background
+        // before the scene is made (see prepare).
         std::vector<std::string> pictures{};
 
         bool isBuilt() const { return static_cast<bool>(start); }
@@ -159,10 +159,10 @@ class CModeTable final : public CReplayDispatcher {
     // (1 favourites, 2 hot, anything else plain).
     static std::string eventName(const Row& row, int popMenuNumber);
 
-    // Has the pictures of the mode's scene decoded on the loader thread, then runs `ready` on
-    // the main thread, where the caller starts the mode: inside this call when they are in
-    // already, otherwise at the start of a later frame (with a fixed frame length, the next
-    // one). Of the calls made before their pictures arrived only the last one's `ready` runs,
+    // Has the pictures of the mode's scene and of its result screen decoded on the loader
+    // thread, then runs `ready` on the main thread, where the caller starts the mode: inside
+    // this call when they are in already, otherwise at the start of a later frame (with a fixed
+    // frame length, the one after the frame under way). Of the calls made before their pictures arrived only the last one's `ready` runs,
     // so a second tap during the wait starts one game, not two.
     void prepare(int mode, std::function<void()> ready) override;
     // Writes the stored key of sub-mode `sub` (see chooseSubMode) and creates its scene,
@@ -180,6 +180,9 @@ class CModeTable final : public CReplayDispatcher {
     friend class CSingleton<CModeTable>;
     // Fills in the rows of every game family.
     CModeTable();
+
+    // What prepare has decoded: the row's pictures and those of the result screen after it.
+    static std::vector<std::string> picturesOf(const Row& row);
 
     std::map<int, Row> m_rows;
     // Counts the calls of prepare: a `ready` runs only if no later call came before it.

@@ -24,19 +24,27 @@ Row rushRow() {
             .keys = CKeyTouches::Kind::Hold};
 }
 
+// The bird's frames, its sky and bars, and the obstacles that come later.
+std::vector<std::string> birdPictures() {
+    std::vector<std::string> pictures{"minigame/common/x_bg_1.jpg", "blocks.png"};
+    for (const char* name : {"xyx_bg_1", "bird_1", "bird_2", "bird_3", "bird_4", "bird_5",
+                             "x_ic_25", "x_ic_26", "x_ic_27", "x_ic_28", "x_ic_29", "x_ic_30",
+                             "x_ic_31", "x_ic_32", "x_t_28", "x_t_29", "x_t_30", "x_t_31"})
+        pictures.push_back(std::string("minigame/BirdFly/") + name + ".png");
+    return pictures;
+}
+
 Row flyingBirdRow() {
-    return {
-        .mode = MiNiGame::kMode,
-        .scene = "MiNiGame",
-        .event = "FlyingBird",
-        .prefix = CModeTable::EventPrefix::Underscore,
-        .start = [](int) { return MiNiGame::createScene(); },
-        .tileImage = "cai_36.png",
-        .titleImage = "newbk_t_39.png",
-        .resultTitle = "bk_t_113.png",
-        .keys = CKeyTouches::Kind::Hold,
-        .pictures = {"minigame/common/x_bg_1.jpg", "minigame/BirdFly/xyx_bg_1.png",
-                     "minigame/BirdFly/x_ic_27.png", "minigame/BirdFly/x_ic_28.png", "blocks.png"}};
+    return {.mode = MiNiGame::kMode,
+            .scene = "MiNiGame",
+            .event = "FlyingBird",
+            .prefix = CModeTable::EventPrefix::Underscore,
+            .start = [](int) { return MiNiGame::createScene(); },
+            .tileImage = "cai_36.png",
+            .titleImage = "newbk_t_39.png",
+            .resultTitle = "bk_t_113.png",
+            .keys = CKeyTouches::Kind::Hold,
+            .pictures = birdPictures()};
 }
 
 Row snakeRow() {
@@ -48,7 +56,7 @@ Row snakeRow() {
             .tileImage = "cai_39.png",
             .resultTitle = "bk_t_116.png",
             .replayOnly = true,
-            .pictures = {"img/Snake.png", "ts_bg_1.png", "platform.png"}};
+            .pictures = {"img/Snake.png", "ts_bg_1.png", "tsn_t_12.png", "platform.png"}};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
@@ -50,11 +51,11 @@ std::string minutesAndSeconds(const std::string& prefix, float seconds) {
 }
 
 // The picture stretched to exactly the window, at its centre.
-// Every picture the screen may show but the mode's own title and sub-mode picture.
 constexpr const char* kPictures[] = {
-    "js_bg_4.jpg", "js_bg_1.png", "moshi_c_1.png",  "jsn_pic_1.png", "js_bg_2.png",
-    "bk_t_73.png", "js_bt_1.png", "giveBtn_bg.png", "jsn_bt_3.png",  "bk_t_75.png",
-    "js_bg_3.png", "bk_t_74.png", "fonts/z3.png",   "fonts/z4.png"};
+    "js_bg_4.jpg", "js_bg_5.jpg",   "js_bg_1.png", "moshi_c_1.png",  "jsn_pic_1.png",
+    "js_bg_2.png", "bk_t_73.png",   "js_bt_1.png", "giveBtn_bg.png", "jsn_bt_3.png",
+    "bk_t_75.png", "js_bg_3.png",   "bk_t_74.png", "fonts/z3.png",   "fonts/z4.png",
+    "gave_1.png",  "bkn_pic_3.png", "pfn_t_1.png", "pfn_t_2.png",    "pfn_t_3.png"};
 
 tf::Sprite* windowPicture(const std::string& name) {
     tf::Sprite* picture = zok_CreateSprite(name);
@@ -76,7 +77,11 @@ CGameFinishedScene* CGameFinishedScene::create() {
 
 void CGameFinishedScene::preloadPictures() {
     tf::TextureCache* textures = tf::TextureCache::getInstance();
-    for (const char* picture : kPictures) textures->addImageAsync(picture, nullptr);
+    for (const std::string& picture : pictures()) textures->addImageAsync(picture, nullptr);
+}
+
+std::vector<std::string> CGameFinishedScene::pictures() {
+    return {std::begin(kPictures), std::end(kPictures)};
 }
 
 bool CGameFinishedScene::init() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "game/catalogue/CGameKeys.h"
@@ -83,6 +84,38 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, EveryBuiltMode, ::testing::ValuesIn(everyBui
                              return std::to_string(info.param.mode) + "_" +
                                     std::to_string(info.param.sub) + "_" +
                                     row.sceneOf(info.param.sub);
+                         });
+
+std::vector<int> modesThatListPictures() {
+    std::vector<int> modes;
+    for (const auto& [mode, row] : table()->rows()) {
+        if (row.isBuilt() && !row.pictures.empty()) modes.push_back(mode);
+    }
+    return modes;
+}
+
+class ModeWithPictures : public ModeTest, public ::testing::WithParamInterface<int> {};
+
+// A row that lists its pictures lists them all: once they are in, the frames that make the
+// game and show it decode none of their own.
+TEST_P(ModeWithPictures, TheFramesThatMakeItDecodeNoPicture) {
+    const int mode = GetParam();
+    CModeTable* modes = CSingleton<CModeTable>::getInstance();
+    bool ready = false;
+    modes->prepare(mode, [&] { ready = true; });
+    frames(2);
+    ASSERT_TRUE(ready) << "the pictures did not arrive in the frame after the request's";
+    tf::TextureCache* textures = tf::TextureCache::getInstance();
+    const size_t before = textures->getTextureCount();
+    ASSERT_NE(modes->start(mode, 0), nullptr);
+    frames(3);
+    EXPECT_EQ(textures->getTextureCount(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ModeWithPictures, ::testing::ValuesIn(modesThatListPictures()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "_" +
+                                    table()->find(info.param)->scene;
                          });
 
 // The mode numbers run without a gap, and every number the selection and the result screen can

@@ -263,7 +263,8 @@ TEST_F(CGameFinishedSceneTest, RandomPlayStartsTheDrawnModeOrNothingWhenItHasNoR
         MySprite* random = randomButton(result);
         ASSERT_NE(random, nullptr);
         tapOn(random);
-        frames(1);
+        // The next game's pictures arrive at the start of the frame after the tap's.
+        frames(2);
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.front(), "randomInPage");
         if (built) {
