@@ -160,19 +160,29 @@ tf::Scene* CModeTable::createScene(int mode, int sub) {
     return scene;
 }
 
-tf::Scene* CModeTable::start(int mode, int sub) {
+tf::Scene* CModeTable::start(int mode, int sub, std::function<bool()> beforePush) {
     tf::Scene* scene = createScene(mode, sub);
     if (!scene) return nullptr;
-    const Row& row = *find(mode);
-    tf::Director::getInstance()->pushScene(scene);
-    if (row.plainEventFirst) CPlatformDelegate::doEventByName(row.event);
-    CPlatformDelegate::doEventByName(eventName(row, GameData::getInstance()->getPopMenuNumber()));
+    tf::RefPtr<tf::Scene> made(scene);
+    tf::Director::getInstance()->performFunctionInMainThread(
+        [this, made, mode, beforePush = std::move(beforePush)] {
+            if (beforePush && !beforePush()) return;
+            const Row* row = find(mode);
+            tf::Director::getInstance()->pushScene(made.get());
+            if (!row) return;
+            if (row->plainEventFirst) CPlatformDelegate::doEventByName(row->event);
+            CPlatformDelegate::doEventByName(
+                eventName(*row, GameData::getInstance()->getPopMenuNumber()));
+        });
     return scene;
 }
 
 void CModeTable::startWhenReady(int mode, int sub) {
     tf::RefPtr<tf::Scene> asker(tf::Director::getInstance()->getRunningScene());
-    prepare(mode, [this, asker, mode, sub] {
-        if (tf::Director::getInstance()->getRunningScene() == asker.get()) start(mode, sub);
+    const auto askerStays = [asker] {
+        return tf::Director::getInstance()->getRunningScene() == asker.get();
+    };
+    prepare(mode, [this, askerStays, mode, sub] {
+        if (askerStays()) start(mode, sub, askerStays);
     });
 }

@@ -162,16 +162,17 @@ class CModeTable final : public CReplayDispatcher {
     // Has the pictures of the mode's scene and of its result screen decoded on the loader
     // thread, then runs `ready` on the main thread, where the caller starts the mode: inside
     // this call when they are in already, otherwise at the start of a later frame (with a fixed
-    // frame length, the one after the frame under way). Of the calls made before their pictures arrived only the last one's `ready` runs,
-    // so a second tap during the wait starts one game, not two.
+    // frame length, the one after the frame under way). Of the calls made before their pictures
+    // arrived only the last one's `ready` runs, so a second tap during the wait starts one game,
+    // not two.
     void prepare(int mode, std::function<void()> ready) override;
     // Writes the stored key of sub-mode `sub` (see chooseSubMode) and creates its scene,
     // without pushing it. nullptr, with one log line, for a mode that is not built or whose
     // scene could not be made.
     tf::Scene* createScene(int mode, int sub);
-    // createScene, then pushes the scene on the scene stack and sends its event. Returns the
-    // pushed scene or nullptr.
-    tf::Scene* start(int mode, int sub) override;
+    // createScene, then, at the start of the next frame, pushes the scene on the scene stack
+    // and sends its event (see CReplayDispatcher::start). Returns the scene made or nullptr.
+    tf::Scene* start(int mode, int sub, std::function<bool()> beforePush = {}) override;
     // prepare, then start, as a tap does: the mode starts above the screen that asked for it,
     // and not at all when that screen has gone in the meantime (the player went back).
     void startWhenReady(int mode, int sub);

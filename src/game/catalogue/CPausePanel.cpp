@@ -100,11 +100,16 @@ void CPausePanel::_onRestart() {
     tf::RefPtr<tf::Scene> game(tf::Director::getInstance()->getRunningScene());
     const int mode = m_mode;
     const int sub = m_sub;
-    // The paused game stays on screen until the new one can be made in one frame.
-    modes->prepare(mode, [modes, game, mode, sub] {
-        if (tf::Director::getInstance()->getRunningScene() != game.get()) return;
-        tf::Director::getInstance()->popScene();
-        modes->start(mode, sub);
+    // The paused game stays on screen until the new one is made, and leaves as it comes.
+    const auto leave = [game] {
+        tf::Director* director = tf::Director::getInstance();
+        if (director->getRunningScene() != game.get()) return false;
+        director->popScene();
+        return true;
+    };
+    modes->prepare(mode, [modes, game, leave, mode, sub] {
+        if (tf::Director::getInstance()->getRunningScene() == game.get())
+            modes->start(mode, sub, leave);
     });
 }
 

@@ -317,9 +317,18 @@ void CGameFinishedScene::_onGameOver(int sub, int mode) {
     const int maxModes = std::max(1, modes->modeCount());
     int c = static_cast<int>(tf::Random::lrand48() % maxModes);
     if (mode >= 0 && mode < maxModes) c = mode;
-    // This screen stays until the next game can be made in one frame, then gives way to it.
+    // This screen stays until the next game is made, and gives way to it as it comes; to the
+    // screen below when none can be made.
     tf::RefPtr<CGameFinishedScene> self(this);
     modes->prepare(c, [self, modes, c, sub] {
-        if (self->leave()) self->m_nextScene = modes->start(c, sub);
+        if (self->m_isLeaving) return;
+        // The way out is taken here, so no other one is; the screen pops as the game comes.
+        self->m_isLeaving = true;
+        const auto pop = [] {
+            tf::Director::getInstance()->popScene();
+            return true;
+        };
+        self->m_nextScene = modes->start(c, sub, pop);
+        if (!self->m_nextScene) pop();
     });
 }

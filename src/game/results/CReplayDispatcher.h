@@ -32,9 +32,13 @@ class CReplayDispatcher {
     // background), then runs `ready` on the main thread: at once when all is ready already, or
     // at the start of a later frame. A later call replaces one whose `ready` has not run yet.
     virtual void prepare(int mode, std::function<void()> ready) = 0;
-    // Starts sub-mode `sub` of `mode` (a sub-mode out of range draws one) above the running
-    // scene and reports its event; the pushed scene, or nullptr when nothing started.
-    virtual tf::Scene* start(int mode, int sub) = 0;
+    // Makes the scene of sub-mode `sub` of `mode` (a sub-mode out of range draws one) now and
+    // pushes it above the running scene at the start of the next frame, reporting its event
+    // then: the frame that makes a game is not also the one that first shows it. `beforePush`,
+    // when given, runs just before the push, in the same frame (the screen it replaces leaves
+    // there), and calls the push off by answering false. The scene made, or nullptr when none
+    // could be.
+    virtual tf::Scene* start(int mode, int sub, std::function<bool()> beforePush = {}) = 0;
 
   protected:
     ~CReplayDispatcher() = default;

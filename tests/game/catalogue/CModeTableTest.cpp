@@ -114,6 +114,7 @@ TEST_F(CModeTableTest, RelayReportsItsPlainNameBeforeThePrefixedOne) {
 
     ASSERT_NE(FakeModeRow::table()->start(26, -1), nullptr);
     EXPECT_EQ(startedSubs, std::vector<int>{0});
+    frames(1);
     EXPECT_EQ(events, (std::vector<std::string>{"Relay", "H-Relay"}));
 }
 
@@ -136,8 +137,8 @@ TEST_F(CModeTableTest, ModeWithoutRowOrWithoutSceneStartsNothing) {
 }
 
 // A tap's game is made at the start of the frame after the tap's, when its pictures are in,
-// never in the tap's own; of two taps before they arrive only the second starts, and one
-// whose screen has gone starts nothing.
+// never in the tap's own, and shown from the frame after; of two taps before they arrive only
+// the second starts, and one whose screen has gone starts nothing.
 TEST_F(CModeTableTest, AGameIsMadeOnceItsPicturesAreInAndOnlyTheLastTapStartsIt) {
     writeSolidPng("zen.png", 64, 32, tf::Color4B::WHITE);
     writeSolidPng("snow.png", 32, 64, tf::Color4B::WHITE);
@@ -156,13 +157,17 @@ TEST_F(CModeTableTest, AGameIsMadeOnceItsPicturesAreInAndOnlyTheLastTapStartsIt)
     frames(1);
     // A missing picture does not hold the game back.
     EXPECT_EQ(startedSubs.size(), 1u);
+    EXPECT_EQ(director()->getSceneStackSize(), 1u) << "made and shown in one frame";
+    frames(1);
     EXPECT_EQ(events, std::vector<std::string>{"Baoxue"});
     EXPECT_EQ(director()->getSceneStackSize(), 2u);
     EXPECT_NE(textures->getTextureForKey("zen.png"), nullptr);
     EXPECT_NE(textures->getTextureForKey("snow.png"), nullptr);
 
-    // With its pictures in, the game starts in the tap's own frame.
+    // With its pictures in, the game is made in the tap's own frame.
     FakeModeRow::table()->startWhenReady(4, 0);
+    EXPECT_EQ(startedSubs.size(), 2u);
+    frames(1);
     EXPECT_EQ(events, (std::vector<std::string>{"Baoxue", "Zen"}));
 
     // The player went back before the pictures came: nothing starts.
@@ -173,8 +178,9 @@ TEST_F(CModeTableTest, AGameIsMadeOnceItsPicturesAreInAndOnlyTheLastTapStartsIt)
     frames(1);
     FakeModeRow::table()->startWhenReady(6, 0);
     director()->popScene();
-    frames(2);
+    frames(3);
     EXPECT_EQ(events.size(), 2u);
+    EXPECT_EQ(startedSubs.size(), 2u);
 }
 
 // The pictures already in are held until the game is made: a clean-up of unused textures while
