@@ -85,6 +85,12 @@ std::vector<CModeTable::SubMode> CModeTable::storedSubModes(
     return subModes;
 }
 
+std::vector<std::string> CModeTable::tileBoardPictures(std::initializer_list<const char*> more) {
+    std::vector<std::string> pictures{"blocks.png", "platform.png", "num_blue.png"};
+    pictures.insert(pictures.end(), more.begin(), more.end());
+    return pictures;
+}
+
 int CModeTable::chooseSubMode(const Row& row, int sub) {
     const int count = row.subModeCount();
     if (count <= 0) return 0;

@@ -139,6 +139,10 @@ class CModeTable final : public CReplayDispatcher {
         const std::string& storedKey, int firstValue,
         std::initializer_list<std::pair<std::string, std::string>> namesAndImages);
 
+    // The pictures every game on the tile board shows (the two sheets its tiles come from and
+    // its digits), then `more`.
+    static std::vector<std::string> tileBoardPictures(std::initializer_list<const char*> more = {});
+
     // Puts in (or replaces) the row of `row.mode`.
     void add(Row row);
     void remove(int mode);

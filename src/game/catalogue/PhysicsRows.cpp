@@ -12,16 +12,18 @@ namespace {
 using Row = CModeTable::Row;
 
 Row rushRow() {
-    return {.mode = FlySky::kMode,
-            .scene = "FlySky",
-            .event = "Rush",
-            .start = [](int) { return FlySky::createPhysicsScene(); },
-            .tileImage = "cai_25.png",
-            .titleImage = "bk_t_28.png",
-            .resultTitle = "bk_t_102.png",
-            .badge = true,
-            .hot = true,
-            .keys = CKeyTouches::Kind::Hold};
+    return {
+        .mode = FlySky::kMode,
+        .scene = "FlySky",
+        .event = "Rush",
+        .start = [](int) { return FlySky::createPhysicsScene(); },
+        .tileImage = "cai_25.png",
+        .titleImage = "bk_t_28.png",
+        .resultTitle = "bk_t_102.png",
+        .badge = true,
+        .hot = true,
+        .keys = CKeyTouches::Kind::Hold,
+        .pictures = {"blocks.png", "num_blue.png", "table.png", "lunhui_hero.png", "qt_pic_1.png"}};
 }
 
 // The bird's frames, its sky and bars, and the obstacles that come later.
