@@ -273,7 +273,7 @@ bool CModeSel_New::_openPopMenu(int tag, tf::Node* node) {
 void CModeSel_New::visit(tf::Renderer& renderer, const tf::AffineTransform& parentTransform) {
     // The spotlight draws two whole-screen layers each frame; with no pop-up in it, it shows
     // nothing, so it is skipped.
-    m_spotlight->setVisible(!m_spotlight->getChildren().empty());
+    if (m_spotlight) m_spotlight->setVisible(!m_spotlight->getChildren().empty());
     CSceneEx::visit(renderer, parentTransform);
 }
 
