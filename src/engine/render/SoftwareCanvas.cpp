@@ -214,6 +214,13 @@ int firstCentreFrom(float edge) {
     return static_cast<int>(std::ceil(edge - 0.5f));
 }
 
+// A texture coordinate in texels; one within rounding of a whole texel is that texel's edge.
+double onTexelEdge(float coordinate, int size) {
+    const double texels = double(coordinate) * size;
+    const double whole = std::round(texels);
+    return std::abs(texels - whole) < 1e-3 ? whole : texels;
+}
+
 // floor(n / d) and ceil(n / d) for d > 0.
 inline int64_t floorDiv(int64_t n, int64_t d) {
     return n >= 0 ? n / d : -((-n + d - 1) / d);
@@ -445,16 +452,20 @@ bool SoftwareCanvas::drawUprightQuad(const SDL_Surface* texture, const SDL_Verte
             row(rowOf(m_target, y) + px0, px1 - px0, nullptr, 0, 0, 0, colour, tint);
         return true;
     }
-    // Texel column in 16.16 at each pixel centre; rows picked at each row's centre.
-    const double w = texture->w, h = texture->h;
-    const double duPerPixel = (double(u1) - u0) / (double(x1) - x0) * w;
-    const double dvPerPixel = (double(v1) - v0) / (double(y1) - y0) * h;
-    const double uStart = u0 * w + (px0 + 0.5 - x0) * duPerPixel;
+    // Texel column in 16.16 at each pixel centre; rows picked at each row's centre. The
+    // corners are texel edges as the texture's size rounds them, so which texel a centre on
+    // an edge between two picks depends only on the frame's size and place on screen, not on
+    // where it lies in its sheet.
+    const double tu0 = onTexelEdge(u0, texture->w), tu1 = onTexelEdge(u1, texture->w);
+    const double tv0 = onTexelEdge(v0, texture->h), tv1 = onTexelEdge(v1, texture->h);
+    const double duPerPixel = (tu1 - tu0) / (double(x1) - x0);
+    const double dvPerPixel = (tv1 - tv0) / (double(y1) - y0);
+    const double uStart = tu0 + (px0 + 0.5 - x0) * duPerPixel;
     const int64_t u = static_cast<int64_t>(std::floor(uStart * 65536.0));
     const int64_t du = static_cast<int64_t>(std::llround(duPerPixel * 65536.0));
     const int maxU = texture->w - 1;
     for (int y = py0; y < py1; ++y) {
-        const double texelRow = v0 * h + (y + 0.5 - y0) * dvPerPixel;
+        const double texelRow = tv0 + (y + 0.5 - y0) * dvPerPixel;
         const int ty = std::clamp(static_cast<int>(std::floor(texelRow)), 0, texture->h - 1);
         row(rowOf(m_target, y) + px0, px1 - px0, rowOf(texture, ty), u, du, maxU, 0, tint);
     }

@@ -29,10 +29,7 @@ Texture2D* Texture2D::createWithSurface(Renderer& renderer, SDL_Surface* surface
             return nullptr;
         }
         Texture2D* made = adoptSurface(renderer, pixels, path);
-        // A picture without alpha is opaque through and through (a colour key became
-        // transparent pixels in the copy, so those are looked at).
-        made->learnOpacity(surface->format->Amask == 0 && !SDL_HasColorKey(surface) ? surface
-                                                                                    : pixels);
+        made->seeOpacityInPixels(surface);
         return made;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer.getSDLRenderer(), surface);
@@ -47,10 +44,12 @@ Texture2D* Texture2D::createWithSurface(Renderer& renderer, SDL_Surface* surface
 }
 
 SDL_Surface* Texture2D::convertedForCanvas(SDL_Surface* surface) {
-    if (surface->format->format != SDL_PIXELFORMAT_RGB24 || SDL_MUSTLOCK(surface))
+    if (surface->format->format != SDL_PIXELFORMAT_RGB24 || SDL_MUSTLOCK(surface) ||
+        SDL_HasColorKey(surface))
         return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     // Decoded JPEGs: SDL's own conversion from three bytes a pixel is several times slower
-    // than this, which a full-screen picture feels at start-up.
+    // than this, which a full-screen picture feels at start-up. A colour key (a PNG's
+    // see-through colour) is left to SDL, which makes those pixels transparent.
     SDL_Surface* pixels =
         SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!pixels) return nullptr;
@@ -84,7 +83,7 @@ Texture2D* Texture2D::createTakingSurface(Renderer& renderer, SDL_Surface* surfa
                          (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888);
     if (inPlace && format == SDL_PIXELFORMAT_ARGB8888) {
         Texture2D* made = adoptSurface(renderer, surface, path);
-        made->learnOpacity(surface);
+        made->seeOpacityInPixels(surface);
         return made;
     }
     // A, B, G, R to A, R, G, B: red and blue change places in every pixel of a view.
@@ -107,7 +106,7 @@ Texture2D* Texture2D::createTakingSurface(Renderer& renderer, SDL_Surface* surfa
     }
     Texture2D* made = adoptSurface(renderer, view, path);
     made->m_pixelOwner = surface;
-    made->learnOpacity(view);
+    made->seeOpacityInPixels(surface);
     return made;
 }
 
@@ -161,6 +160,10 @@ Texture2D* Texture2D::createPrepared(Prepared& prepared, const std::string& path
         made = adoptSurface(*renderer, prepared.m_pixels, path);
         if (prepared.m_owner != prepared.m_pixels) made->m_pixelOwner = prepared.m_owner;
         prepared.m_pixels = prepared.m_owner = nullptr;
+        // The pixels answer which of them are opaque; the mask made beside them is dropped.
+        made->m_allOpaque = prepared.m_allOpaque;
+        made->m_opacityInPixels = !prepared.m_allOpaque && prepared.m_maskWords > 0;
+        return made;
     } else {
         SDL_Texture* texture =
             SDL_CreateTextureFromSurface(renderer->getSDLRenderer(), prepared.m_pixels);
@@ -179,6 +182,16 @@ Texture2D* Texture2D::createPrepared(Prepared& prepared, const std::string& path
 
 void Texture2D::learnOpacity(SDL_Surface* surface) {
     findOpacity(surface, m_allOpaque, m_maskWords, m_opaqueMask);
+}
+
+void Texture2D::seeOpacityInPixels(SDL_Surface* source) {
+    Uint8 alphaMod = 255;
+    SDL_GetSurfaceAlphaMod(source, &alphaMod);
+    if (alphaMod != 255) return;  // unknown stays "not opaque": drawn with blending as ever
+    // A picture without alpha is opaque through and through; a colour key became transparent
+    // pixels in the texture's own, which are read like any alpha.
+    m_allOpaque = source->format->Amask == 0 && !SDL_HasColorKey(source);
+    m_opacityInPixels = !m_allOpaque;
 }
 
 void Texture2D::findOpacity(SDL_Surface* surface, bool& allOpaque, int& maskWords,
@@ -226,7 +239,7 @@ void Texture2D::findOpacity(SDL_Surface* surface, bool& allOpaque, int& maskWord
 bool Texture2D::isOpaque(int x0, int y0, int x1, int y1) const {
     if (x0 < 0 || y0 < 0 || x1 > m_width || y1 > m_height || x0 >= x1 || y0 >= y1) return false;
     if (m_allOpaque) return true;
-    if (m_opaqueMask.empty()) return false;
+    if (m_opaqueMask.empty() && !m_opacityInPixels) return false;
     if (m_width > 0xffff || m_height > 0xffff) return scanOpaque(x0, y0, x1, y1);
     const uint64_t key =
         uint64_t(x0) | uint64_t(y0) << 16 | uint64_t(x1) << 32 | uint64_t(y1) << 48;
@@ -238,6 +251,7 @@ bool Texture2D::isOpaque(int x0, int y0, int x1, int y1) const {
 }
 
 bool Texture2D::scanOpaque(int x0, int y0, int x1, int y1) const {
+    if (m_opacityInPixels) return scanOpaquePixels(x0, y0, x1, y1);
     const int firstWord = x0 >> 6, lastWord = (x1 - 1) >> 6;
     const uint64_t all = ~uint64_t(0);
     const uint64_t firstMask = all << (x0 & 63);
@@ -249,6 +263,19 @@ bool Texture2D::scanOpaque(int x0, int y0, int x1, int y1) const {
             if (word == firstWord) want &= firstMask;
             if (word == lastWord) want &= lastMask;
             if ((bits[word] & want) != want) return false;
+        }
+    }
+    return true;
+}
+
+bool Texture2D::scanOpaquePixels(int x0, int y0, int x1, int y1) const {
+    const uint32_t alpha = m_surface->format->Amask;
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(m_surface->pixels) +
+                                              static_cast<size_t>(y) * m_surface->pitch);
+        for (int x = x0; x < x1; ++x) {
+            if ((row[x] & alpha) != alpha) return false;
         }
     }
     return true;

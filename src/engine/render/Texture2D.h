@@ -106,13 +106,19 @@ class Texture2D : public Ref {
     // Which pixels are fully opaque, one bit each, rows of m_maskWords words; empty when the
     // answer is the same everywhere (m_allOpaque).
     void learnOpacity(SDL_Surface* surface);
+    // For a texture that keeps its pixels (m_surface, ARGB8888) made from `source`: they answer
+    // which pixels are opaque when asked, so no mask is held beside them.
+    void seeOpacityInPixels(SDL_Surface* source);
     // The same into the given fields; any thread.
     static void findOpacity(SDL_Surface* surface, bool& allOpaque, int& maskWords,
                             std::vector<uint64_t>& mask);
     bool scanOpaque(int x0, int y0, int x1, int y1) const;
+    bool scanOpaquePixels(int x0, int y0, int x1, int y1) const;
 
     RefPtr<Texture2D> m_greyscale;
     bool m_allOpaque = false;
+    // Which pixels are opaque is read from m_surface (canvas textures) rather than a mask.
+    bool m_opacityInPixels = false;
     int m_maskWords = 0;
     std::vector<uint64_t> m_opaqueMask;
     // Answers already worked out, by rectangle: sprites ask about the same few every frame.

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/render/RenderFixture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -75,6 +77,68 @@ TEST_F(RendererHiddenWorkTest, OnlyWhatIsWhollyHiddenByOpaquePixelsIsLeftOut) {
             EXPECT_NE(overBlue, alone) << c.what;
         }
     }
+}
+
+// Whichever way a picture becomes a texture (a copy, taken where it lies in either byte order,
+// or made ready on the loader's thread), its pixels answer which parts are opaque the same way.
+TEST_F(RendererHiddenWorkTest, EveryWayOfMakingATextureKnowsItsOpaquePixels) {
+    struct Way {
+        const char* what;
+        Uint32 format;
+        RefPtr<Texture2D> (*make)(Renderer&, SDL_Surface*);
+    };
+    const Way ways[] = {
+        {"copied", SDL_PIXELFORMAT_RGBA32,
+         [](Renderer& r, SDL_Surface* s) {
+             RefPtr<Texture2D> t = Texture2D::createWithSurface(r, s, "");
+             SDL_FreeSurface(s);
+             return t;
+         }},
+        {"taken as ARGB", SDL_PIXELFORMAT_ARGB8888,
+         [](Renderer& r, SDL_Surface* s) {
+             return RefPtr<Texture2D>(Texture2D::createTakingSurface(r, s, ""));
+         }},
+        {"taken as ABGR", SDL_PIXELFORMAT_ABGR8888,
+         [](Renderer& r, SDL_Surface* s) {
+             return RefPtr<Texture2D>(Texture2D::createTakingSurface(r, s, ""));
+         }},
+        {"prepared", SDL_PIXELFORMAT_ABGR8888,
+         [](Renderer&, SDL_Surface* s) {
+             std::shared_ptr<Texture2D::Prepared> prepared = Texture2D::prepare(s);
+             return RefPtr<Texture2D>(Texture2D::createPrepared(*prepared, ""));
+         }},
+    };
+    for (const Way& way : ways) {
+        // 70 pixels wide, so that a row spans more than one word of any bit mask; one
+        // see-through pixel at (66, 2).
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 70, 4, 32, way.format);
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
+        SDL_Rect hole{66, 2, 1, 1};
+        SDL_FillRect(surface, &hole, SDL_MapRGBA(surface->format, 255, 0, 0, 254));
+        RefPtr<Texture2D> texture = way.make(renderer(), surface);
+        ASSERT_TRUE(texture) << way.what;
+        EXPECT_TRUE(texture->isOpaque(0, 0, 66, 4)) << way.what;
+        EXPECT_TRUE(texture->isOpaque(60, 3, 70, 4)) << way.what;
+        EXPECT_FALSE(texture->isOpaque(64, 0, 70, 4)) << way.what;
+        EXPECT_FALSE(texture->isOpaque(66, 2, 67, 3)) << way.what;
+        EXPECT_TRUE(texture->isOpaque(67, 0, 70, 4)) << way.what;
+        // Asked again, from what was worked out the first time.
+        EXPECT_FALSE(texture->isOpaque(64, 0, 70, 4)) << way.what;
+    }
+    // A picture without alpha is opaque everywhere; one whose colour key marks a pixel is not
+    // there.
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(plain, nullptr, SDL_MapRGB(plain->format, 1, 2, 3));
+    RefPtr<Texture2D> jpegLike = Texture2D::createTakingSurface(renderer(), plain, "");
+    EXPECT_TRUE(jpegLike->isOpaque(0, 0, 8, 8));
+    SDL_Surface* keyed = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(keyed, nullptr, SDL_MapRGB(keyed->format, 1, 2, 3));
+    SDL_Rect spot{5, 5, 1, 1};
+    SDL_FillRect(keyed, &spot, SDL_MapRGB(keyed->format, 9, 9, 9));
+    SDL_SetColorKey(keyed, SDL_TRUE, SDL_MapRGB(keyed->format, 9, 9, 9));
+    RefPtr<Texture2D> withKey = Texture2D::createTakingSurface(renderer(), keyed, "");
+    EXPECT_FALSE(withKey->isOpaque(0, 0, 8, 8));
+    EXPECT_TRUE(withKey->isOpaque(0, 0, 5, 8));
 }
 
 TEST_F(RendererHiddenWorkTest, HidingTakesSeveralQuadsTogetherAndHonoursClipping) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/render/SoftwareCanvas.h"
@@ -148,6 +149,55 @@ TEST(SoftwareCanvasTest, UprightQuadsCopyTexelsExactlyFlippedScaledAndClipped) {
             const bool inside = x >= 1 && x < 3 && y == 1;
             EXPECT_EQ(frame.at(x, y), inside ? texture.at(x, y) : 0u) << x << "," << y;
         }
+}
+
+// A frame drawn shrunk or grown samples texel edges at pixel centres: the same frame at
+// another place of another sheet must give the same pixels, so that packing sheets anew never
+// changes what the player sees.
+TEST(SoftwareCanvasTest, AFrameLooksTheSameWhereverItLiesInItsSheet) {
+    constexpr int kSide = 150;
+    struct Sheet {
+        int w, h, x, y;
+    };
+    const Sheet sheets[] = {{512, 532, 0, 0}, {766, 276, 304, 72}, {1188, 2606, 777, 1931}};
+    std::vector<std::unique_ptr<Picture>> pictures;
+    for (const Sheet& sheet : sheets) {
+        pictures.push_back(std::make_unique<Picture>(sheet.w, sheet.h));
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                pictures.back()->at(sheet.x + x, sheet.y + y) = 0xff000000u | uint32_t(y << 8 | x);
+    }
+    const float scales[] = {0.25f, 0.5f, 0.75f, 1.5f};
+    const float places[] = {0.f, 10.5f, 33.25f};
+    std::vector<uint32_t> first;
+    for (size_t i = 0; i < std::size(sheets); ++i) {
+        const Sheet& sheet = sheets[i];
+        const float u0 = float(sheet.x) / float(sheet.w),
+                    u1 = float(sheet.x + kSide) / float(sheet.w);
+        const float v0 = float(sheet.y) / float(sheet.h),
+                    v1 = float(sheet.y + kSide) / float(sheet.h);
+        Picture frame(240, 240);
+        SoftwareCanvas canvas(frame.surface);
+        std::vector<uint32_t> drawn;
+        for (float scale : scales) {
+            for (float place : places) {
+                canvas.clear({0, 0, 0, 0});
+                const float x1 = place + kSide * scale, y1 = place + kSide * scale;
+                const SDL_Vertex quad[4] = {corner(place, place, u0, v0), corner(x1, place, u1, v0),
+                                            corner(place, y1, u0, v1), corner(x1, y1, u1, v1)};
+                canvas.drawTriangles(pictures[i]->surface, quad, 4, kQuad, 6, SDL_BLENDMODE_NONE);
+                for (int y = 0; y < 240; ++y)
+                    for (int x = 0; x < 240; ++x) drawn.push_back(frame.at(x, y));
+            }
+        }
+        if (i == 0) {
+            first = drawn;
+            continue;
+        }
+        size_t differ = 0;
+        for (size_t k = 0; k < drawn.size(); ++k) differ += drawn[k] != first[k];
+        EXPECT_EQ(differ, 0u) << "frame at " << sheet.x << "," << sheet.y;
+    }
 }
 
 TEST(SoftwareCanvasTest, TrianglesSharingEdgesCoverEveryPixelExactlyOnce) {

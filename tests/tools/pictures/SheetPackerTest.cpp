@@ -40,10 +40,22 @@ std::vector<SheetPacker::Frame> mixedFrames() {
     return frames;
 }
 
-TEST(SheetPacker, FramesLieInsideTheSheetApartByTheGap) {
-    std::vector<SheetPacker::Frame> frames = mixedFrames();
-    int w = 0, h = 0;
-    SheetPacker::pack(frames, w, h);
+// What the game's largest sheet holds, at a quarter of the size: full-screen backgrounds, one
+// wide scene, tiles and small pieces.
+std::vector<SheetPacker::Frame> sheetOfBackgrounds() {
+    std::vector<SheetPacker::Frame> frames;
+    const int sizes[][3] = {{120, 200, 5}, {192, 160, 1}, {80, 80, 1}, {120, 35, 1},
+                            {30, 50, 12},  {20, 20, 20},  {40, 16, 8}, {9, 5, 3}};
+    for (const auto& [w, h, count] : sizes) {
+        for (int i = 0; i < count; ++i)
+            frames.push_back(
+                {std::to_string(w) + "x" + std::to_string(h) + "_" + std::to_string(i) + ".png", w,
+                 h});
+    }
+    return frames;
+}
+
+void expectApartInside(const std::vector<SheetPacker::Frame>& frames, int w, int h) {
     for (size_t i = 0; i < frames.size(); ++i) {
         const SheetPacker::Frame& f = frames[i];
         EXPECT_GE(f.x, 0);
@@ -59,6 +71,41 @@ TEST(SheetPacker, FramesLieInsideTheSheetApartByTheGap) {
             EXPECT_FALSE(overlap(f, grown)) << f.name << " touches " << frames[j].name;
         }
     }
+}
+
+TEST(SheetPacker, FramesLieInsideTheSheetApartByTheGap) {
+    for (std::vector<SheetPacker::Frame> frames : {mixedFrames(), sheetOfBackgrounds()}) {
+        int w = 0, h = 0;
+        SheetPacker::pack(frames, w, h);
+        expectApartInside(frames, w, h);
+    }
+}
+
+// A sheet is decoded whole while any of its frames shows: the space between frames is memory
+// the game holds for nothing.
+TEST(SheetPacker, SheetsWasteLittleBesideTheirFramesAndGaps) {
+    for (std::vector<SheetPacker::Frame> frames : {mixedFrames(), sheetOfBackgrounds()}) {
+        long boxes = 0;
+        for (const SheetPacker::Frame& f : frames)
+            boxes += long(f.width + SheetPacker::kGap) * (f.height + SheetPacker::kGap);
+        int w = 0, h = 0;
+        SheetPacker::pack(frames, w, h);
+        EXPECT_LE(long(w) * h, boxes * 11 / 10) << w << " x " << h << " for " << frames.size();
+    }
+}
+
+TEST(SheetPacker, OneFrameFillsItsSheetAndNoneMakesAPixel) {
+    std::vector<SheetPacker::Frame> one{{"only.png", 37, 5}};
+    int w = 0, h = 0;
+    SheetPacker::pack(one, w, h);
+    EXPECT_EQ(w, 37);
+    EXPECT_EQ(h, 5);
+    EXPECT_EQ(one[0].x, 0);
+    EXPECT_EQ(one[0].y, 0);
+    std::vector<SheetPacker::Frame> none;
+    SheetPacker::pack(none, w, h);
+    EXPECT_EQ(w, 1);
+    EXPECT_EQ(h, 1);
 }
 
 // A packed sheet written the way the generator writes it, read back by the game's cache:
@@ -111,6 +158,51 @@ TEST_F(SheetReadBack, TheEngineFindsEveryFrameWhereItWasPacked) {
     ASSERT_NE(any->getTexture(), nullptr);
     EXPECT_EQ(any->getTexture()->getPixelsWide(), w);
     EXPECT_EQ(any->getTexture()->getPixelsHigh(), h);
+}
+
+// Every frame painted its own way, blitted where it was packed as the generator does, and
+// read back through the game's cache: each frame's pixels are its picture's, none lost to a
+// neighbour.
+TEST_F(SheetReadBack, EveryFrameKeepsItsPixels) {
+    std::vector<SheetPacker::Frame> frames = sheetOfBackgrounds();
+    int w = 0, h = 0;
+    SheetPacker::pack(frames, w, h);
+    std::vector<Canvas> pictures;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        Canvas picture(frames[i].width, frames[i].height);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                picture.set(x, y, {uint8_t(i * 7), uint8_t(x), uint8_t(y), uint8_t(255 - i)});
+        }
+        pictures.push_back(std::move(picture));
+    }
+    Canvas texture(w, h);
+    for (size_t i = 0; i < frames.size(); ++i) texture.blit(pictures[i], frames[i].x, frames[i].y);
+    const std::vector<uint8_t> png = assetgen::ImageCodec::png(texture);
+    m_folder.write("sheet.png", std::string(png.begin(), png.end()));
+    m_folder.write("sheet.plist", SheetPacker::plist(frames, "sheet.png", w, h));
+    tf::SpriteFrameCache* cache = tf::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("sheet.plist"));
+
+    tf::Texture2D* loaded = cache->findSpriteFrame(frames.front().name)->getTexture();
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* pixels = m_renderer->readTexturePixels(loaded);
+    ASSERT_NE(pixels, nullptr);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const tf::Rect rect = cache->findSpriteFrame(frames[i].name)->getRect();
+        int wrong = 0;
+        for (int y = 0; y < frames[i].height; ++y) {
+            const uint8_t* row = static_cast<const uint8_t*>(pixels->pixels) +
+                                 (int(rect.origin.y) + y) * pixels->pitch;
+            for (int x = 0; x < frames[i].width; ++x) {
+                const uint8_t* p = row + (int(rect.origin.x) + x) * 4;
+                const assetgen::Rgba want = pictures[i].at(x, y);
+                wrong += p[0] != want.r || p[1] != want.g || p[2] != want.b || p[3] != want.a;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << frames[i].name;
+    }
+    SDL_FreeSurface(pixels);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "data/SongFile.h"
 #include "pictures/BitmapFontMaker.h"
 #include "pictures/CharMapStrip.h"
+#include "pictures/FontSubset.h"
 #include "pictures/ImageCodec.h"
 #include "pictures/SheetPacker.h"
 
@@ -266,13 +267,28 @@ void PictureGenerator::writeParticles() {
     }
 }
 
-void PictureGenerator::copyTrueType() {
+void PictureGenerator::writeTrueType() {
     std::string bytes;
     if (!readFile(m_fonts.regularPath(), bytes)) {
         fail("cannot read " + m_fonts.regularPath());
         return;
     }
-    writeFile("fonts/jianti.ttf", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    // Whatever text the inputs hold may be lettered in it: strings, song titles, words.
+    std::vector<std::string> texts;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(m_tree.assetsDir(), ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::string content;
+        if (it->is_regular_file() && it->path().extension() == ".txt" &&
+            readFile(it->path(), content))
+            texts.push_back(std::move(content));
+    }
+    const std::vector<uint8_t> subset = FontSubset::of(bytes, FontSubset::lettered(texts));
+    if (subset.empty()) {
+        fail("cannot take the lettered characters out of " + m_fonts.regularPath());
+        return;
+    }
+    writeFile("fonts/jianti.ttf", subset);
 }
 
 void PictureGenerator::writeContactSheets() {
@@ -335,7 +351,7 @@ bool PictureGenerator::run() {
     writeCharMaps();
     writeFonts();
     writeParticles();
-    copyTrueType();
+    writeTrueType();
     writeContactSheets();
     return m_ok;
 }

@@ -16,7 +16,8 @@ class OutputTree;
 
 // Draws every picture of the catalog (once per language when it carries words), packs the
 // sprite sheets, renders the character maps and bitmap fonts, writes the particle files,
-// copies the TrueType font and lays out contact sheets of everything beside the tree.
+// writes the part of the TrueType font the game letters with and lays out contact sheets of
+// everything beside the tree.
 class PictureGenerator {
   public:
     explicit PictureGenerator(OutputTree& tree);
@@ -30,7 +31,7 @@ class PictureGenerator {
     void writeCharMaps();
     void writeFonts();
     void writeParticles();
-    void copyTrueType();
+    void writeTrueType();
     void writeContactSheets();
 
     // The rendered picture for a language ("" for pictures without words), or null.

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
+#include <tuple>
+#include <utility>
 
 namespace assetgen {
 
@@ -23,52 +26,161 @@ std::string xmlEscape(const std::string& s) {
     return out;
 }
 
-// Shelf layout at one sheet width; returns the height used.
-int shelve(std::vector<SheetPacker::Frame>& frames, const std::vector<size_t>& order, int width) {
-    int x = 0, y = 0, shelf = 0;
-    for (size_t i : order) {
-        SheetPacker::Frame& f = frames[i];
-        if (x + f.width > width) {
-            y += shelf + SheetPacker::kGap;
-            x = 0;
-            shelf = 0;
+using Frame = SheetPacker::Frame;
+
+// The top edge of what is packed so far, left to right: each segment is free from `y` down.
+class Skyline {
+  public:
+    explicit Skyline(int width) : m_width(width), m_segments{{0, 0, width}} {}
+
+    // Puts a `w` × `h` box where its bottom edge ends highest, the leftmost such place on a
+    // tie; false when it is wider than the sheet.
+    bool place(int w, int h, int& x, int& y) {
+        size_t best = m_segments.size();
+        int bestBottom = 0, bestTop = 0;
+        for (size_t i = 0; i < m_segments.size(); ++i) {
+            int top = 0;
+            if (!restsAt(i, w, top)) continue;
+            if (best == m_segments.size() || top + h < bestBottom) {
+                best = i;
+                bestTop = top;
+                bestBottom = top + h;
+            }
         }
-        f.x = x;
-        f.y = y;
-        x += f.width + SheetPacker::kGap;
-        shelf = std::max(shelf, f.height);
+        if (best == m_segments.size()) return false;
+        x = m_segments[best].x;
+        y = bestTop;
+        cover(best, {x, bestBottom, w});
+        return true;
     }
-    return std::max(1, y + shelf);
+
+  private:
+    struct Segment {
+        int x, y, width;
+    };
+
+    // The top of a box `w` wide whose left edge is that of segment `i`: the lowest point of the
+    // segments under it. False when the box would reach past the right edge.
+    bool restsAt(size_t i, int w, int& top) const {
+        if (m_segments[i].x + w > m_width) return false;
+        top = 0;
+        for (size_t j = i; j < m_segments.size() && m_segments[j].x < m_segments[i].x + w; ++j)
+            top = std::max(top, m_segments[j].y);
+        return true;
+    }
+
+    // The box becomes the top from segment `i` on; what it hides goes, and level neighbours
+    // join.
+    void cover(size_t i, Segment box) {
+        m_segments.insert(m_segments.begin() + static_cast<long>(i), box);
+        const int right = box.x + box.width;
+        size_t j = i + 1;
+        while (j < m_segments.size() && m_segments[j].x < right) {
+            Segment& s = m_segments[j];
+            if (s.x + s.width <= right) {
+                m_segments.erase(m_segments.begin() + static_cast<long>(j));
+                continue;
+            }
+            s.width -= right - s.x;
+            s.x = right;
+            break;
+        }
+        for (size_t k = 1; k < m_segments.size();) {
+            if (m_segments[k].y == m_segments[k - 1].y) {
+                m_segments[k - 1].width += m_segments[k].width;
+                m_segments.erase(m_segments.begin() + static_cast<long>(k));
+            } else {
+                ++k;
+            }
+        }
+    }
+
+    int m_width;
+    std::vector<Segment> m_segments;
+};
+
+struct Layout {
+    std::vector<std::pair<int, int>> corners;  // the top-left corner of each frame
+    int width = 0, height = 0;
+    long area() const { return long(width) * height; }
+};
+
+// Every frame in `order` on a sheet at most `width` wide; the sheet shrinks to what is used.
+Layout layOut(const std::vector<Frame>& frames, const std::vector<size_t>& order, int width) {
+    Layout layout{std::vector<std::pair<int, int>>(frames.size())};
+    // Each box carries the gap on its right and bottom; the sheet's own edges need none.
+    Skyline skyline(width + SheetPacker::kGap);
+    for (size_t i : order) {
+        const Frame& f = frames[i];
+        auto& [x, y] = layout.corners[i];
+        skyline.place(f.width + SheetPacker::kGap, f.height + SheetPacker::kGap, x, y);
+        layout.width = std::max(layout.width, x + f.width);
+        layout.height = std::max(layout.height, y + f.height);
+    }
+    layout.width = std::max(1, layout.width);
+    layout.height = std::max(1, layout.height);
+    return layout;
+}
+
+// The orders worth trying: the skyline packs best when big frames go first, and which sense of
+// "big" wins depends on the frames.
+std::vector<std::vector<size_t>> orders(const std::vector<Frame>& frames) {
+    using Key = long (*)(const Frame&);
+    const Key keys[] = {
+        [](const Frame& f) { return long(f.height); },
+        [](const Frame& f) { return long(f.width); },
+        [](const Frame& f) { return long(f.width) * f.height; },
+        [](const Frame& f) { return long(std::max(f.width, f.height)); },
+    };
+    std::vector<std::vector<size_t>> result;
+    for (Key key : keys) {
+        std::vector<size_t> order(frames.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            if (key(frames[a]) != key(frames[b])) return key(frames[a]) > key(frames[b]);
+            return frames[a].name < frames[b].name;
+        });
+        result.push_back(std::move(order));
+    }
+    return result;
 }
 
 }  // namespace
 
 void SheetPacker::pack(std::vector<Frame>& frames, int& sheetWidth, int& sheetHeight) {
-    std::vector<size_t> order(frames.size());
-    int widest = 1;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        order[i] = i;
-        widest = std::max(widest, frames[i].width);
+    int widest = 1, tallest = 1;
+    long boxes = 0;
+    for (const Frame& f : frames) {
+        widest = std::max(widest, f.width);
+        tallest = std::max(tallest, f.height);
+        boxes += long(f.width + kGap) * (f.height + kGap);
     }
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (frames[a].height != frames[b].height) return frames[a].height > frames[b].height;
-        return frames[a].name < frames[b].name;
-    });
-    // The power-of-two width (at least the widest frame) that gives the smallest texture,
-    // the narrower one on a tie; wider than 4096 only when a frame needs it.
-    int best = 0;
-    long bestArea = 0;
-    for (int width = 64; width <= std::max(4096, widest); width *= 2) {
-        if (width < widest) continue;
-        const long area = long(width) * shelve(frames, order, width);
-        if (best == 0 || area < bestArea) {
-            best = width;
-            bestArea = area;
+    // Sheets far wider than they are tall never win, so the widths tried stop at twice the
+    // side of a square that holds every frame.
+    const int widestTried = std::min(std::max(kMaxSide, widest),
+                                     std::max(widest, int(2.0 * std::sqrt(double(boxes))) + 1));
+    const int sideLimit = std::max(kMaxSide, tallest);
+    std::optional<Layout> best;
+    bool bestFits = false;
+    for (const std::vector<size_t>& order : orders(frames)) {
+        for (int width = widest; width <= widestTried; ++width) {
+            Layout layout = layOut(frames, order, width);
+            const bool fits = layout.height <= sideLimit;
+            // The smallest texture, a narrower one on a tie; one taller than a texture may be
+            // only when nothing else fits.
+            const bool smaller =
+                best && (layout.area() < best->area() ||
+                         (layout.area() == best->area() && layout.width < best->width));
+            if (!best || (fits && !bestFits) || (fits == bestFits && smaller)) {
+                best = std::move(layout);
+                bestFits = fits;
+            }
         }
     }
-    if (best == 0) best = widest;
-    sheetWidth = best;
-    sheetHeight = shelve(frames, order, best);
+    for (size_t i = 0; i < frames.size(); ++i)
+        std::tie(frames[i].x, frames[i].y) = best->corners[i];
+    sheetWidth = best->width;
+    sheetHeight = best->height;
 }
 
 std::string SheetPacker::plist(const std::vector<Frame>& frames, const std::string& textureFile,
