@@ -50,13 +50,14 @@ std::string minutesAndSeconds(const std::string& prefix, float seconds) {
     return text;
 }
 
-// The picture stretched to exactly the window, at its centre.
+// See pictures().
 constexpr const char* kPictures[] = {
     "js_bg_4.jpg", "js_bg_5.jpg",   "js_bg_1.png", "moshi_c_1.png",  "jsn_pic_1.png",
     "js_bg_2.png", "bk_t_73.png",   "js_bt_1.png", "giveBtn_bg.png", "jsn_bt_3.png",
     "bk_t_75.png", "js_bg_3.png",   "bk_t_74.png", "fonts/z3.png",   "fonts/z4.png",
     "gave_1.png",  "bkn_pic_3.png", "pfn_t_1.png", "pfn_t_2.png",    "pfn_t_3.png"};
 
+// The picture stretched to exactly the window, at its centre.
 tf::Sprite* windowPicture(const std::string& name) {
     tf::Sprite* picture = zok_CreateSprite(name);
     zok_ToNodeCenter(picture);
