@@ -213,7 +213,8 @@ TEST_F(CModeSelTest, TileWithoutARowPlaysNoNoteAndStartsNothing) {
     EXPECT_FALSE(pushedAGame());
     EXPECT_EQ(director()->getRunningScene(), sel);
 
-    // A playable one next to them does both.
+    // A playable one next to them does both. A game comes in the frame after the one its
+    // pictures arrive in, which is the frame after the tap's.
     tapOn(tile(sel, 1));
     frames(3);
     EXPECT_EQ(notes().size(), 1u);
