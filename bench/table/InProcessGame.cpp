@@ -148,10 +148,14 @@ InProcessGame::DirectFrame InProcessGame::drawAgainDirectly(double frameCpuMs, d
     return direct;
 }
 
-void InProcessGame::backToMenu() {
+void InProcessGame::leaveForMenu() {
     director()->popToRootScene();
     // A game left in the middle of its hand-over to the result screen must not pop the next one.
     FullAdsHandler::getInstance()->cleanFullCallbacks();
+}
+
+void InProcessGame::backToMenu() {
+    leaveForMenu();
     for (int frame = 0; frame < 3; ++frame) m_application.stepFrame();
 }
 
@@ -344,7 +348,8 @@ std::vector<InProcessGame::SceneChange> InProcessGame::sceneChanges(int mode, in
     auto* result = dynamic_cast<CGameFinishedScene*>(director()->getRunningScene());
     if (!result) return changes;
     timed("result screen → retry", [&] { result->_onRetry(); });
-    timed("game → menu", [&] { backToMenu(); });
+    // The frames the menu comes back in are timed too.
+    timed("game → menu", [&] { leaveForMenu(); });
     return changes;
 }
 

@@ -104,6 +104,8 @@ class InProcessGame {
 
   private:
     void backToMenu();
+    // Leaves every screen above the menu; it comes back in the next frame.
+    void leaveForMenu();
     // Draws the recorded frame's triangles again directly and times that.
     DirectFrame drawAgainDirectly(double frameCpuMs, double frameWallMs);
     // The rest of play(), from the frame after the one `game` first ran in.
