@@ -6,7 +6,7 @@
 
 # Every Debian package the build, the tests and the resource generator need: the one list.
 PACKAGES := cmake ninja-build g++ pkg-config \
-	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libharfbuzz-dev \
+	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 	libtinyxml2-dev libsqlite3-dev libchipmunk-dev zlib1g-dev libgtest-dev libbenchmark-dev \
 	fonts-dejavu-core fluid-soundfont-gm libfluidsynth-dev libmp3lame-dev libsmf-dev \
 	xvfb xdotool libxtst-dev openjdk-17-jdk-headless

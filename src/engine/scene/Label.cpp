@@ -28,7 +28,8 @@ struct OpenFont {
         if (font && TTF_WasInit()) TTF_CloseFont(font);
     }
 
-    std::vector<unsigned char> bytes;  // TTF reads the file lazily, so the bytes must stay
+    // TTF reads the file lazily, so the bytes must stay; every size of one file shares them.
+    std::shared_ptr<const std::vector<unsigned char>> bytes;
     TTF_Font* font = nullptr;
 };
 
@@ -94,6 +95,17 @@ TTF_Font* openSystemFont(float size) {
     return font;
 }
 
+// The bytes of a resource font file, read once for all the sizes the game letters in.
+std::shared_ptr<const std::vector<unsigned char>> fontBytes(const std::string& fullPath) {
+    static std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> files;
+    auto& bytes = files[fullPath];
+    if (!bytes) {
+        bytes = std::make_shared<const std::vector<unsigned char>>(
+            FileUtils::getInstance()->getDataFromFile(fullPath));
+    }
+    return bytes;
+}
+
 // The font of a resource file; nullptr (one log line) when it is missing or not a font.
 TTF_Font* openResourceFont(const std::string& fontFile, float size) {
     if (!initTtf()) return nullptr;
@@ -110,9 +122,9 @@ TTF_Font* openResourceFont(const std::string& fontFile, float size) {
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second->font;
     auto entry = std::make_unique<OpenFont>();
-    entry->bytes = files->getDataFromFile(fontFile);
-    if (!entry->bytes.empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(entry->bytes.data(), int(entry->bytes.size()));
+    entry->bytes = fontBytes(full);
+    if (!entry->bytes->empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(entry->bytes->data(), int(entry->bytes->size()));
         entry->font = TTF_OpenFontRW(rw, 1, pointSize(size));
     }
     if (!entry->font)

@@ -16,7 +16,6 @@
 #include "data/SongFile.h"
 #include "pictures/BitmapFontMaker.h"
 #include "pictures/CharMapStrip.h"
-#include "pictures/FontSubset.h"
 #include "pictures/ImageCodec.h"
 #include "pictures/SheetPacker.h"
 
@@ -267,28 +266,13 @@ void PictureGenerator::writeParticles() {
     }
 }
 
-void PictureGenerator::writeTrueType() {
+void PictureGenerator::copyTrueType() {
     std::string bytes;
     if (!readFile(m_fonts.regularPath(), bytes)) {
         fail("cannot read " + m_fonts.regularPath());
         return;
     }
-    // Whatever text the inputs hold may be lettered in it: strings, song titles, words.
-    std::vector<std::string> texts;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(m_tree.assetsDir(), ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        std::string content;
-        if (it->is_regular_file() && it->path().extension() == ".txt" &&
-            readFile(it->path(), content))
-            texts.push_back(std::move(content));
-    }
-    const std::vector<uint8_t> subset = FontSubset::of(bytes, FontSubset::lettered(texts));
-    if (subset.empty()) {
-        fail("cannot take the lettered characters out of " + m_fonts.regularPath());
-        return;
-    }
-    writeFile("fonts/jianti.ttf", subset);
+    writeFile("fonts/jianti.ttf", std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 void PictureGenerator::writeContactSheets() {
@@ -351,7 +335,7 @@ bool PictureGenerator::run() {
     writeCharMaps();
     writeFonts();
     writeParticles();
-    writeTrueType();
+    copyTrueType();
     writeContactSheets();
     return m_ok;
 }

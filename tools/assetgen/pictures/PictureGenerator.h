@@ -16,8 +16,7 @@ class OutputTree;
 
 // Draws every picture of the catalog (once per language when it carries words), packs the
 // sprite sheets, renders the character maps and bitmap fonts, writes the particle files,
-// writes the part of the TrueType font the game letters with and lays out contact sheets of
-// everything beside the tree.
+// copies the TrueType font and lays out contact sheets of everything beside the tree.
 class PictureGenerator {
   public:
     explicit PictureGenerator(OutputTree& tree);
@@ -31,7 +30,7 @@ class PictureGenerator {
     void writeCharMaps();
     void writeFonts();
     void writeParticles();
-    void writeTrueType();
+    void copyTrueType();
     void writeContactSheets();
 
     // The rendered picture for a language ("" for pictures without words), or null.

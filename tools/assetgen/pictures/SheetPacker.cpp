@@ -34,24 +34,22 @@ class Skyline {
     explicit Skyline(int width) : m_width(width), m_segments{{0, 0, width}} {}
 
     // Puts a `w` × `h` box where its bottom edge ends highest, the leftmost such place on a
-    // tie; false when it is wider than the sheet.
-    bool place(int w, int h, int& x, int& y) {
-        size_t best = m_segments.size();
-        int bestBottom = 0, bestTop = 0;
-        for (size_t i = 0; i < m_segments.size(); ++i) {
+    // tie. The sheet is at least `w` wide, so the first segment, at the left edge, always
+    // takes it.
+    void place(int w, int h, int& x, int& y) {
+        size_t best = 0;
+        int bestTop = 0;
+        restsAt(0, w, bestTop);
+        for (size_t i = 1; i < m_segments.size(); ++i) {
             int top = 0;
-            if (!restsAt(i, w, top)) continue;
-            if (best == m_segments.size() || top + h < bestBottom) {
+            if (restsAt(i, w, top) && top < bestTop) {
                 best = i;
                 bestTop = top;
-                bestBottom = top + h;
             }
         }
-        if (best == m_segments.size()) return false;
         x = m_segments[best].x;
         y = bestTop;
-        cover(best, {x, bestBottom, w});
-        return true;
+        cover(best, {x, bestTop + h, w});
     }
 
   private:
