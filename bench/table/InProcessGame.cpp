@@ -148,10 +148,14 @@ InProcessGame::DirectFrame InProcessGame::drawAgainDirectly(double frameCpuMs, d
     return direct;
 }
 
-void InProcessGame::backToMenu() {
+void InProcessGame::leaveForMenu() {
     director()->popToRootScene();
     // A game left in the middle of its hand-over to the result screen must not pop the next one.
     FullAdsHandler::getInstance()->cleanFullCallbacks();
+}
+
+void InProcessGame::backToMenu() {
+    leaveForMenu();
     for (int frame = 0; frame < 3; ++frame) m_application.stepFrame();
 }
 
@@ -164,22 +168,34 @@ InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames, int di
         m_application.stepFrame();
         play.menuCpuMs.push_back(threadCpuMs() - startCpu);
     }
-    tf::RefPtr<tf::Scene> game;
-    // The game is made inside a frame, as a tap on its tile makes it: that is the game's first
-    // frame (less the drawing of the screen below), the one in which it first runs the second.
-    for (int first = 0; first < 2; ++first) {
+    // The game is asked for as a tap on its tile asks for it: that is the game's first frame
+    // (less the drawing of the screen below). Its pictures decode in the background and it is
+    // made in a later frame, which is the game's too, as is each one in between, until it runs.
+    auto game = std::make_shared<tf::RefPtr<tf::Scene>>();
+    auto answered = std::make_shared<bool>(false);
+    for (int frame = 0; frame < kGiveUpFrames && !play.started; ++frame) {
         const double startCpu = threadCpuMs();
         const Clock::time_point start = Clock::now();
-        if (first == 0) {
-            game = CSingleton<CModeTable>::getInstance()->start(mode, sub);
-            if (!game) return play;
+        if (frame == 0) {
+            CModeTable* modes = CSingleton<CModeTable>::getInstance();
+            modes->prepare(mode, [modes, mode, sub, game, answered] {
+                *game = modes->start(mode, sub);
+                *answered = true;
+            });
         } else {
             m_application.stepFrame();
         }
         play.frameCpuMs.push_back(threadCpuMs() - startCpu);
         play.frameWallMs.push_back(millisecondsSince(start));
+        if (*answered && !*game) return play;
+        play.started = *game && director()->getRunningScene() == game->get();
     }
-    play.started = director()->getRunningScene() == game.get();
+    if (!play.started) return play;
+    return playStarted(play, *game, maxFrames, directEvery, endFrames);
+}
+
+InProcessGame::Play InProcessGame::playStarted(Play play, const tf::RefPtr<tf::Scene>& game,
+                                               int maxFrames, int directEvery, int endFrames) {
     play.themed =
         dynamic_cast<CThemedMode*>(game.get()) || dynamic_cast<CCeRuGameMode*>(game.get());
     m_activity.forget();
@@ -290,7 +306,8 @@ std::vector<InProcessGame::SceneChange> InProcessGame::sceneChanges(int mode, in
     tf::EventDispatcher* events = director()->getEventDispatcher();
     for (int frame = 0; frame < kMenuFrames; ++frame) m_application.stepFrame();
     timed("menu → catalogue", [] { CSingleton<CMainMenu>::getInstance()->_onNewGame(nullptr); });
-    timed("catalogue → game", [&] { CSingleton<CModeTable>::getInstance()->start(mode, sub); });
+    timed("catalogue → game",
+          [&] { CSingleton<CModeTable>::getInstance()->startWhenReady(mode, sub); });
     // Another song from the next note on, its first note played by a hit.
     timed("song change mid-game", [&] {
         CMusicManager* music = CSingleton<CMusicManager>::getInstance();
@@ -331,7 +348,8 @@ std::vector<InProcessGame::SceneChange> InProcessGame::sceneChanges(int mode, in
     auto* result = dynamic_cast<CGameFinishedScene*>(director()->getRunningScene());
     if (!result) return changes;
     timed("result screen → retry", [&] { result->_onRetry(); });
-    timed("game → menu", [&] { backToMenu(); });
+    // The frames the menu comes back in are timed too.
+    timed("game → menu", [&] { leaveForMenu(); });
     return changes;
 }
 

@@ -6,6 +6,8 @@
 
 #include "QuadRecorder.h"
 #include "SceneActivity.h"
+#include "engine/core/RefPtr.h"
+#include "engine/scene/Scene.h"
 #include "game/startup/AppDelegate.h"
 
 // The game running headless inside this process, set up the way the program sets itself up
@@ -102,8 +104,13 @@ class InProcessGame {
 
   private:
     void backToMenu();
+    // Leaves every screen above the menu; it comes back in the next frame.
+    void leaveForMenu();
     // Draws the recorded frame's triangles again directly and times that.
     DirectFrame drawAgainDirectly(double frameCpuMs, double frameWallMs);
+    // The rest of play(), from the frame after the one `game` first ran in.
+    Play playStarted(Play play, const tf::RefPtr<tf::Scene>& game, int maxFrames, int directEvery,
+                     int endFrames);
 
     AppDelegate m_application;
     // Listens to the game's renderer once there is one; gone before it.

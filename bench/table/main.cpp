@@ -175,8 +175,9 @@ BenchTable::Row worstFrameRow(const std::vector<ModeTimes>& modes) {
             "the same games as the busiest-mode row, in the order of the mode table, each "
             "after " +
                 std::to_string(InProcessGame::kMenuFrames) +
-                " frames on the menu (counted too), from its first frame (the one that makes "
-                "it) until " +
+                " frames on the menu (counted too), from its first frame (the one a tap on its "
+                "tile asks for it in; then each frame while its pictures decode in the "
+                "background, the one that makes it and the one that first shows it) until " +
                 std::to_string(InProcessGame::kResultFrames) +
                 " frames after its scene gave way: main-thread processor time of the slowest "
                 "frame (so the first use of every sheet, effect and sound a game brings is in "

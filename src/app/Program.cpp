@@ -145,7 +145,7 @@ bool scheduleStart(const Options::StartRequest& request, void* owner) {
     scheduler->scheduleUpdate(owner, 0, [scheduler, owner, mode, sub = *sub](float) {
         if (!dynamic_cast<CMainMenu*>(Director::getInstance()->getRunningScene())) return;
         scheduler->unscheduleUpdate(owner);
-        CSingleton<CModeTable>::getInstance()->start(mode, sub);
+        CSingleton<CModeTable>::getInstance()->startWhenReady(mode, sub);
     });
     return true;
 }

@@ -28,6 +28,8 @@ Row twoRow() {
     row.start = CModeTable::starts<Two>([](Two* scene, int sub) {
         scene->setSubModeKey(sub == Two::kTimed ? "tkgaoji" : "tkchuji");
     });
+    row.pictures = {"bjtwo.png",     "blocks.png",      "shuzi2048.png",    "num_blue.png",
+                    "tuchu2048.png", "shijianming.png", "shijianshuzi.png", "shijians.png"};
     return row;
 }
 
@@ -39,7 +41,9 @@ Row minesweeperRow() {
             .start = CModeTable::starts<LandMineMode>(),
             .tileImage = "cai_37.png",
             .titleImage = "newbk_t_40.png",
-            .resultTitle = "bk_t_114.png"};
+            .resultTitle = "bk_t_114.png",
+            .pictures = {"CleanMine/sl_bg_1.jpg", "img/CleanMine.png", "img/sl_num_1.png",
+                         "tuchu2048.png", "img/sl_num_2.png"}};
 }
 
 Row shootingRow() {
@@ -50,7 +54,8 @@ Row shootingRow() {
             .start = CModeTable::starts<ShootMode>(),
             .tileImage = "cai_38.png",
             .titleImage = "newbk_t_41.png",
-            .resultTitle = "bk_t_115.png"};
+            .resultTitle = "bk_t_115.png",
+            .pictures = {"Shooting/sh_bg.jpg", "img/Shooting.png", "img/shoot_num.png"}};
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/RefPtr.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/PicturePreload.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "game/catalogue/CGameKeys.h"
@@ -10,6 +13,7 @@
 #include "game/catalogue/CPausePanel.h"
 #include "game/data/GameData.h"
 #include "game/host/CPlatformDelegate.h"
+#include "game/results/CGameFinishedScene.h"
 #include "game/ui/CKeyHelp.h"
 
 CModeTable::CModeTable() {
@@ -81,6 +85,12 @@ std::vector<CModeTable::SubMode> CModeTable::storedSubModes(
     return subModes;
 }
 
+std::vector<std::string> CModeTable::tileBoardPictures(std::initializer_list<const char*> more) {
+    std::vector<std::string> pictures{"blocks.png", "platform.png", "num_blue.png"};
+    pictures.insert(pictures.end(), more.begin(), more.end());
+    return pictures;
+}
+
 int CModeTable::chooseSubMode(const Row& row, int sub) {
     const int count = row.subModeCount();
     if (count <= 0) return 0;
@@ -110,6 +120,29 @@ void showKeys(tf::Scene* game, int mode, int sub, CKeyTouches::Kind keys) {
 
 }  // namespace
 
+std::vector<std::string> CModeTable::picturesOf(const Row& row) {
+    std::vector<std::string> pictures = row.pictures;
+    // The result screen that ends the game shows its pictures too, the mode's title and
+    // sub-mode pictures among them (those that are files of their own).
+    for (const std::string& picture : CGameFinishedScene::pictures()) pictures.push_back(picture);
+    std::vector<std::string> looks{row.resultTitle};
+    for (const SubMode& subMode : row.subModes) looks.push_back(subMode.resultImage);
+    tf::FileUtils* files = tf::FileUtils::getInstance();
+    for (const std::string& look : looks) {
+        if (!look.empty() && files->isFileExist(look)) pictures.push_back(look);
+    }
+    return pictures;
+}
+
+void CModeTable::prepare(int mode, std::function<void()> ready) {
+    const unsigned call = ++m_preparing;
+    const Row* row = find(mode);
+    tf::PicturePreload::load(row ? picturesOf(*row) : std::vector<std::string>{},
+                             [this, call, ready = std::move(ready)] {
+                                 if (call == m_preparing && ready) ready();
+                             });
+}
+
 tf::Scene* CModeTable::createScene(int mode, int sub) {
     const Row* row = find(mode);
     if (!row || !row->isBuilt()) {
@@ -133,12 +166,29 @@ tf::Scene* CModeTable::createScene(int mode, int sub) {
     return scene;
 }
 
-tf::Scene* CModeTable::start(int mode, int sub) {
+tf::Scene* CModeTable::start(int mode, int sub, std::function<bool()> beforePush) {
     tf::Scene* scene = createScene(mode, sub);
     if (!scene) return nullptr;
-    const Row& row = *find(mode);
-    tf::Director::getInstance()->pushScene(scene);
-    if (row.plainEventFirst) CPlatformDelegate::doEventByName(row.event);
-    CPlatformDelegate::doEventByName(eventName(row, GameData::getInstance()->getPopMenuNumber()));
+    tf::RefPtr<tf::Scene> made(scene);
+    tf::Director::getInstance()->performFunctionInMainThread(
+        [this, made, mode, beforePush = std::move(beforePush)] {
+            if (beforePush && !beforePush()) return;
+            const Row* row = find(mode);
+            tf::Director::getInstance()->pushScene(made.get());
+            if (!row) return;
+            if (row->plainEventFirst) CPlatformDelegate::doEventByName(row->event);
+            CPlatformDelegate::doEventByName(
+                eventName(*row, GameData::getInstance()->getPopMenuNumber()));
+        });
     return scene;
+}
+
+void CModeTable::startWhenReady(int mode, int sub) {
+    tf::RefPtr<tf::Scene> asker(tf::Director::getInstance()->getRunningScene());
+    const auto askerStays = [asker] {
+        return tf::Director::getInstance()->getRunningScene() == asker.get();
+    };
+    prepare(mode, [this, askerStays, mode, sub] {
+        if (askerStays()) start(mode, sub, askerStays);
+    });
 }

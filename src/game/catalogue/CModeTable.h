@@ -100,6 +100,9 @@ class CModeTable final : public CReplayDispatcher {
         bool replayOnly = false;
         // Which keys play the game as a finger would (a tile game takes its own).
         CKeyTouches::Kind keys = CKeyTouches::Kind::None;
+        // The pictures its scene shows, sheets' pictures included: decoded in the background
+        // before the scene is made (see prepare).
+        std::vector<std::string> pictures{};
 
         bool isBuilt() const { return static_cast<bool>(start); }
         int subModeCount() const { return static_cast<int>(subModes.size()); }
@@ -136,6 +139,10 @@ class CModeTable final : public CReplayDispatcher {
         const std::string& storedKey, int firstValue,
         std::initializer_list<std::pair<std::string, std::string>> namesAndImages);
 
+    // The pictures every game on the tile board shows (the two sheets its tiles come from and
+    // its digits), then `more`.
+    static std::vector<std::string> tileBoardPictures(std::initializer_list<const char*> more = {});
+
     // Puts in (or replaces) the row of `row.mode`.
     void add(Row row);
     void remove(int mode);
@@ -156,18 +163,33 @@ class CModeTable final : public CReplayDispatcher {
     // (1 favourites, 2 hot, anything else plain).
     static std::string eventName(const Row& row, int popMenuNumber);
 
+    // Has the pictures of the mode's scene and of its result screen decoded on the loader
+    // thread, then runs `ready` on the main thread, where the caller starts the mode: inside
+    // this call when they are in already, otherwise at the start of a later frame (with a fixed
+    // frame length, the one after the frame under way). Of the calls made before their pictures
+    // arrived only the last one's `ready` runs, so a second tap during the wait starts one game,
+    // not two.
+    void prepare(int mode, std::function<void()> ready) override;
     // Writes the stored key of sub-mode `sub` (see chooseSubMode) and creates its scene,
     // without pushing it. nullptr, with one log line, for a mode that is not built or whose
     // scene could not be made.
     tf::Scene* createScene(int mode, int sub);
-    // createScene, then pushes the scene on the scene stack and sends its event. Returns the
-    // pushed scene or nullptr.
-    tf::Scene* start(int mode, int sub) override;
+    // createScene, then, at the start of the next frame, pushes the scene on the scene stack
+    // and sends its event (see CReplayDispatcher::start). Returns the scene made or nullptr.
+    tf::Scene* start(int mode, int sub, std::function<bool()> beforePush = {}) override;
+    // prepare, then start, as a tap does: the mode starts above the screen that asked for it,
+    // and not at all when that screen has gone in the meantime (the player went back).
+    void startWhenReady(int mode, int sub);
 
   private:
     friend class CSingleton<CModeTable>;
     // Fills in the rows of every game family.
     CModeTable();
 
+    // What prepare has decoded: the row's pictures and those of the result screen after it.
+    static std::vector<std::string> picturesOf(const Row& row);
+
     std::map<int, Row> m_rows;
+    // Counts the calls of prepare: a `ready` runs only if no later call came before it.
+    unsigned m_preparing = 0;
 };

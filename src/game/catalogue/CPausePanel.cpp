@@ -5,6 +5,7 @@
 #include "engine/actions/CallFuncN.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
@@ -95,8 +96,21 @@ void CPausePanel::_onResume() {
 // The game leaves still paused: resumed, its timers would run once more before it goes (a
 // game over, a result hand-off), and the destroyed nodes take their paused state with them.
 void CPausePanel::_onRestart() {
-    tf::Director::getInstance()->popScene();
-    CSingleton<CModeTable>::getInstance()->start(m_mode, m_sub);
+    CModeTable* modes = CSingleton<CModeTable>::getInstance();
+    tf::RefPtr<tf::Scene> game(tf::Director::getInstance()->getRunningScene());
+    const int mode = m_mode;
+    const int sub = m_sub;
+    // The paused game stays on screen until the new one is made, and leaves as it comes.
+    const auto leave = [game] {
+        tf::Director* director = tf::Director::getInstance();
+        if (director->getRunningScene() != game.get()) return false;
+        director->popScene();
+        return true;
+    };
+    modes->prepare(mode, [modes, game, leave, mode, sub] {
+        if (tf::Director::getInstance()->getRunningScene() == game.get())
+            modes->start(mode, sub, leave);
+    });
 }
 
 void CPausePanel::_onBackToCatalogue() {

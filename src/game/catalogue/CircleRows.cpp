@@ -13,7 +13,8 @@ Row circleRow() {
             .event = "circle",
             .tileImage = "cai_29.png",
             .titleImage = "bk_t_32.png",
-            .resultTitle = "bk_t_106.png"};
+            .resultTitle = "bk_t_106.png",
+            .pictures = {"img/items.png", "img/roles.png", "img/circles.png", "img/shuzi.png"}};
     // From the mode selection the circle game starts a real game, never the tutorial.
     row.start = [](int) -> tf::Scene* {
         GameData::getInstance()->setisInHelpLayer(false);

@@ -11,25 +11,29 @@ namespace {
 using Row = CModeTable::Row;
 
 Row jumpRow() {
-    return {.mode = SamsaraScene::kMode,
-            .scene = "SamsaraScene",
-            .event = "Jump",
-            .start = CModeTable::starts<SamsaraScene>(),
-            .tileImage = "cai_24.png",
-            .titleImage = "bk_t_27.png",
-            .resultTitle = "bk_t_101.png",
-            .keys = CKeyTouches::Kind::Sides};
+    return {
+        .mode = SamsaraScene::kMode,
+        .scene = "SamsaraScene",
+        .event = "Jump",
+        .start = CModeTable::starts<SamsaraScene>(),
+        .tileImage = "cai_24.png",
+        .titleImage = "bk_t_27.png",
+        .resultTitle = "bk_t_101.png",
+        .keys = CKeyTouches::Kind::Sides,
+        .pictures = {"paokuRes.png", "pknum1.png", "ts_bg_3.png", "platform.png", "ts_bg_4.png"}};
 }
 
 Row pyramidRow() {
-    return {.mode = PyrmidMode::kMode,
-            .scene = "PyrmidMode",
-            .event = "Pyramid",
-            .start = CModeTable::starts<PyrmidMode>(),
-            .tileImage = "cai_26.png",
-            .titleImage = "bk_t_29.png",
-            .resultTitle = "bk_t_103.png",
-            .keys = CKeyTouches::Kind::Hold};
+    return {
+        .mode = PyrmidMode::kMode,
+        .scene = "PyrmidMode",
+        .event = "Pyramid",
+        .start = CModeTable::starts<PyrmidMode>(),
+        .tileImage = "cai_26.png",
+        .titleImage = "bk_t_29.png",
+        .resultTitle = "bk_t_103.png",
+        .keys = CKeyTouches::Kind::Hold,
+        .pictures = {"blocks.png", "num_blue.png", "table.png", "qt_pic_3.png", "lunhui_hero.png"}};
 }
 
 Row kuaijianRow() {
@@ -48,6 +52,7 @@ Row kuaijianRow() {
         .grid = {-2.02f, -181.f, -35.f, -30.f}};
     row.keys = CKeyTouches::Kind::Swipe;
     row.start = CModeTable::startsNamed(row.subModes, &kuaiJian::m_subMode);
+    row.pictures = {"blocks.png", "num_blue.png", "kuaijian.png", "ts_bg_2.png"};
     return row;
 }
 
@@ -64,6 +69,7 @@ Row funStairRow() {
     row.popUp = CModeTable::PopUp{.buttons = {{"cdn_t_10.png", 0}, {"cdn_t_11.png", 1}},
                                   .grid = {2.02f, 181.f, 35.f, -30.f}};
     row.start = CModeTable::startsNamed(row.subModes, &jieti::m_subMode);
+    row.pictures = {"kjjt_bg_1.jpg", "kuaijian.png", "blocks.png", "num_blue.png"};
     return row;
 }
 

@@ -37,6 +37,7 @@ Row classicRow() {
         scene->m_targetRows = static_cast<unsigned>(std::stoul(races[sub].name));
         scene->m_startSpeed = CClassicNormal::kStartSpeed;
     });
+    row.pictures = CModeTable::tileBoardPictures();
     return row;
 }
 
@@ -61,6 +62,7 @@ Row arcadeRow() {
         scene->m_levelText = levels[sub].name;
         scene->setIsReserve(false);
     });
+    row.pictures = CModeTable::tileBoardPictures();
     return row;
 }
 
@@ -90,6 +92,7 @@ Row zenRow() {
         scene->m_timeLimit = static_cast<float>(seconds);
         scene->m_limitText = std::to_string(seconds);
     });
+    row.pictures = CModeTable::tileBoardPictures();
     return row;
 }
 
@@ -105,6 +108,7 @@ Row reverseArcadeRow() {
         scene->setIsReserve(true);
         scene->setShowBanner(false);
     });
+    row.pictures = CModeTable::tileBoardPictures();
     return row;
 }
 

@@ -20,6 +20,7 @@ Row dotsRow() {
                                   .grid = {-2.02f, -181.f, 155.f, -30.f}};
     row.keys = CKeyTouches::Kind::Hold;
     row.start = CModeTable::startsNamed(row.subModes, &DianDian::m_modeKey);
+    row.pictures = {"dian_1.jpg", "dian_5.png", "diandian.png", "ts_bg_1.png", "platform.png"};
     return row;
 }
 
@@ -38,6 +39,7 @@ Row needleRow() {
                                   .grid = {-2.02f, -181.f, 40.f, 30.f}};
     row.keys = CKeyTouches::Kind::Hold;
     row.start = CModeTable::startsNamed(row.subModes, &Dian::m_modeKey);
+    row.pictures = {"dian.png", "chazheng_6.png", "chazheng_7.png"};
     return row;
 }
 

@@ -19,7 +19,8 @@ Row giftRow() {
             .tileImage = "cai_16.png",
             .titleImage = "bk_t_19.png",
             .resultTitle = "bk_t_93.png",
-            .keys = CKeyTouches::Kind::Hold};
+            .keys = CKeyTouches::Kind::Hold,
+            .pictures = {"blocks.png", "fonts/num1.png", "ts_bg_2.png", "platform.png"}};
 }
 
 Row stickRow() {
@@ -32,7 +33,9 @@ Row stickRow() {
             .resultTitle = "bk_t_94.png",
             .badge = true,
             .hot = true,
-            .keys = CKeyTouches::Kind::Hold};
+            .keys = CKeyTouches::Kind::Hold,
+            .pictures = {"blocks.png", "fonts/num1.png", "jingubangBall.png", "ts_bg_1.png",
+                         "platform.png"}};
 }
 
 Row runningRow() {
@@ -43,7 +46,8 @@ Row runningRow() {
             .tileImage = "cai_20.png",
             .titleImage = "bk_t_23.png",
             .resultTitle = "bk_t_97.png",
-            .keys = CKeyTouches::Kind::Swipe};
+            .keys = CKeyTouches::Kind::Swipe,
+            .pictures = {"paokuRes.png", "ts_bg_1.png", "platform.png", "pknum1.png"}};
 }
 
 Row rotateRow() {
@@ -53,7 +57,9 @@ Row rotateRow() {
             .start = CModeTable::starts<CRotationBall>(),
             .tileImage = "cai_22.png",
             .titleImage = "bk_t_25.png",
-            .resultTitle = "bk_t_99.png"};
+            .resultTitle = "bk_t_99.png",
+            .pictures = {"ball.png", "numBgCandle.png", "numBgCandle2.png", "number.png",
+                         "ts_bg_1.png", "platform.png", "table.png"}};
 }
 
 Row moveRow() {
@@ -64,7 +70,9 @@ Row moveRow() {
             .tileImage = "cai_23.png",
             .titleImage = "bk_t_26.png",
             .resultTitle = "bk_t_100.png",
-            .keys = CKeyTouches::Kind::Swipe};
+            .keys = CKeyTouches::Kind::Swipe,
+            .pictures = {"setBtn.png", "number.png", "ts_bg_1.png", "platform.png", "weibu.png",
+                         "crystal_1.png", "ballmin.png"}};
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ Row wanshengjieRow() {
             .start = CModeTable::starts<CCaiBianFu>(),
             .tileImage = "cai_2.png",
             .titleImage = "bk_t_5.png",
-            .resultTitle = "bk_t_79.png"};
+            .resultTitle = "bk_t_79.png",
+            .pictures = CModeTable::tileBoardPictures()};
 }
 
 Row zhuguangRow() {
@@ -45,7 +46,9 @@ Row zhuguangRow() {
             .titleImage = "bk_t_7.png",
             .resultTitle = "bk_t_81.png",
             .badge = true,
-            .hot = true};
+            .hot = true,
+            .pictures = CModeTable::tileBoardPictures(
+                {"candlefire2.png", "numBgCandle.png", "numBgCandle2.png", "ts_bg_2.png"})};
 }
 
 Row baoxueRow() {
@@ -55,7 +58,8 @@ Row baoxueRow() {
             .start = CModeTable::starts<CCBaoXueMode>(),
             .tileImage = "cai_6.png",
             .titleImage = "bk_t_9.png",
-            .resultTitle = "bk_t_83.png"};
+            .resultTitle = "bk_t_83.png",
+            .pictures = CModeTable::tileBoardPictures()};
 }
 
 Row turnRow() {
@@ -67,6 +71,7 @@ Row turnRow() {
             .resultTitle = "bk_t_84.png"};
     row.start = CModeTable::starts<CRotationView>(
         [](CRotationView* scene, int) { scene->setShowBanner(false); });
+    row.pictures = CModeTable::tileBoardPictures();
     return row;
 }
 
@@ -86,6 +91,7 @@ Row chikenRow() {
         scene->m_subMode = names[sub].name;
         scene->m_isDouble = sub;
     });
+    row.pictures = CModeTable::tileBoardPictures();
     return row;
 }
 
@@ -110,6 +116,7 @@ Row dizhenRow() {
         scene->m_level = sub;
         scene->m_subMode = CDiZhenMode::levelName(sub);
     });
+    row.pictures = CModeTable::tileBoardPictures();
     return row;
 }
 
@@ -120,7 +127,8 @@ Row moutainRow() {
             .start = CModeTable::starts<CGuoShanChe>(),
             .tileImage = "cai_10.png",
             .titleImage = "bk_t_13.png",
-            .resultTitle = "bk_t_87.png"};
+            .resultTitle = "bk_t_87.png",
+            .pictures = CModeTable::tileBoardPictures()};
 }
 
 Row sideRow() {
@@ -130,7 +138,8 @@ Row sideRow() {
             .start = CModeTable::starts<CCeRuGameMode>(),
             .tileImage = "cai_11.png",
             .titleImage = "bk_t_14.png",
-            .resultTitle = "bk_t_88.png"};
+            .resultTitle = "bk_t_88.png",
+            .pictures = {"blocks.png", "platform.png", "fonts/num1.png"}};
 }
 
 Row shandianRow() {
@@ -140,7 +149,8 @@ Row shandianRow() {
             .start = CModeTable::starts<CShanDianMode>(),
             .tileImage = "cai_12.png",
             .titleImage = "bk_t_15.png",
-            .resultTitle = "bk_t_89.png"};
+            .resultTitle = "bk_t_89.png",
+            .pictures = CModeTable::tileBoardPictures()};
 }
 
 Row fogRow() {
@@ -150,7 +160,8 @@ Row fogRow() {
             .start = CModeTable::starts<CMiWu>(),
             .tileImage = "cai_13.png",
             .titleImage = "bk_t_16.png",
-            .resultTitle = "bk_t_90.png"};
+            .resultTitle = "bk_t_90.png",
+            .pictures = CModeTable::tileBoardPictures()};
 }
 
 Row dushstormRow() {
@@ -160,7 +171,8 @@ Row dushstormRow() {
             .start = CModeTable::starts<CHuangSha>(),
             .tileImage = "cai_14.png",
             .titleImage = "bk_t_17.png",
-            .resultTitle = "bk_t_91.png"};
+            .resultTitle = "bk_t_91.png",
+            .pictures = CModeTable::tileBoardPictures()};
 }
 
 Row catRow() {
@@ -170,7 +182,8 @@ Row catRow() {
             .start = CModeTable::starts<CMaoZhua>(),
             .tileImage = "cai_15.png",
             .titleImage = "bk_t_18.png",
-            .resultTitle = "bk_t_92.png"};
+            .resultTitle = "bk_t_92.png",
+            .pictures = CModeTable::tileBoardPictures()};
 }
 
 Row shootmoonRow() {
@@ -180,7 +193,8 @@ Row shootmoonRow() {
             .start = CModeTable::starts<CShootMoon>(),
             .tileImage = "cai_18.png",
             .titleImage = "bk_t_21.png",
-            .resultTitle = "bk_t_95.png"};
+            .resultTitle = "bk_t_95.png",
+            .pictures = {"blocks.png", "fonts/num1.png"}};
 }
 
 Row hardcoreRow() {
@@ -190,7 +204,8 @@ Row hardcoreRow() {
             .start = CModeTable::starts<CBiShaMode>(),
             .tileImage = "cai_21.png",
             .titleImage = "bk_t_24.png",
-            .resultTitle = "bk_t_98.png"};
+            .resultTitle = "bk_t_98.png",
+            .pictures = CModeTable::tileBoardPictures({"number.png"})};
 }
 
 Row relayRow() {
@@ -205,6 +220,7 @@ Row relayRow() {
         scene->m_startSpeed = RelayMode::kStartSpeed;
         scene->m_totalTime = RelayMode::kRelayLength;
     });
+    row.pictures = CModeTable::tileBoardPictures({"ts_bg_1.png"});
     return row;
 }
 
@@ -223,6 +239,8 @@ Row caiSeRow() {
         if (sub == 1) return ShengDan::create();
         return CCaiSe::create();
     };
+    row.pictures =
+        CModeTable::tileBoardPictures({"candlefire2.png", "numBgCandle.png", "numBgCandle2.png"});
     return row;
 }
 
@@ -233,7 +251,8 @@ Row fengyeRow() {
             .start = CModeTable::starts<CFengYe>(),
             .tileImage = "cai_32.png",
             .titleImage = "bk_t_35.png",
-            .resultTitle = "bk_t_109.png"};
+            .resultTitle = "bk_t_109.png",
+            .pictures = CModeTable::tileBoardPictures()};
 }
 
 }  // namespace

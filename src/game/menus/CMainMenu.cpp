@@ -13,6 +13,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/PicturePreload.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
@@ -207,7 +208,14 @@ void CMainMenu::onkeyBack() {
 }
 
 void CMainMenu::_onNewGame(tf::Node*) {
-    if (CModeSel_New* modes = CModeSel_New::create()) tf::Director::getInstance()->pushScene(modes);
+    // Only the last tap made while the pictures load opens the screen: one screen, not two.
+    const unsigned call = ++m_newGameCalls;
+    tf::PicturePreload::load(CModeSel_New::pictures(), [this, call] {
+        if (call != m_newGameCalls || tf::Director::getInstance()->getRunningScene() != this)
+            return;
+        if (CModeSel_New* modes = CModeSel_New::create())
+            tf::Director::getInstance()->pushScene(modes);
+    });
 }
 
 void CMainMenu::_onMusicSel(tf::Node*) {

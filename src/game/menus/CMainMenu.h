@@ -51,4 +51,6 @@ class CMainMenu : public CSceneEx, public CSingleton<CMainMenu> {
     zokUIButton* m_musicSelBtn = nullptr;
     zokUIButton* m_colorBtn = nullptr;
     int m_preloadStep = 0;
+    // Counts the start button's taps: the catalogue opens for the last one only.
+    unsigned m_newGameCalls = 0;
 };

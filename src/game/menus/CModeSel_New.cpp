@@ -54,6 +54,10 @@ tf::Vec2 onScreen(const tf::Node* node) {
 
 }  // namespace
 
+std::vector<std::string> CModeSel_New::pictures() {
+    return {"bk_bg_3.jpg", "levelTiles.png"};
+}
+
 CModeSel_New* CModeSel_New::create() {
     return tf::createWith(new CModeSel_New(), [](CModeSel_New* scene) { return scene->init(); });
 }
@@ -239,7 +243,7 @@ void CModeSel_New::_onMenuItemTouch(tf::Node* node) {
         if (_openPopMenu(tag, node)) return;
     }
     m_chosenSubMode = random ? CModeTable::chooseSubMode(*row, -1) : 0;
-    CSingleton<CModeTable>::getInstance()->start(tag, m_chosenSubMode);
+    CSingleton<CModeTable>::getInstance()->startWhenReady(tag, m_chosenSubMode);
 }
 
 bool CModeSel_New::_openPopMenu(int tag, tf::Node* node) {
@@ -264,6 +268,13 @@ bool CModeSel_New::_openPopMenu(int tag, tf::Node* node) {
     m_openPopMenu = menu;
     menu->show(m_spotlight);
     return true;
+}
+
+void CModeSel_New::visit(tf::Renderer& renderer, const tf::AffineTransform& parentTransform) {
+    // The spotlight draws two whole-screen layers each frame; with no pop-up in it, it shows
+    // nothing, so it is skipped.
+    if (m_spotlight) m_spotlight->setVisible(!m_spotlight->getChildren().empty());
+    CSceneEx::visit(renderer, parentTransform);
 }
 
 void CModeSel_New::_onPopMenuClosed(CPopMenu* menu) {

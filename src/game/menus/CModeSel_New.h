@@ -33,6 +33,9 @@ class CModeSel_New : public CSceneEx {
     enum BottomButton { kBack = 0, kFavourites = 1, kRandom = 2, kHot = 3 };
 
     static CModeSel_New* create();
+    // The pictures it shows from its first frame on: the start button has them decoded in the
+    // background before it opens the screen.
+    static std::vector<std::string> pictures();
     ~CModeSel_New() override;
 
     // A tapped tile (the grid's or a dialog's); none for a random start.
@@ -48,6 +51,7 @@ class CModeSel_New : public CSceneEx {
     void onkeyBack() override;
     void onEnter() override;
     void onExit() override;
+    void visit(tf::Renderer& renderer, const tf::AffineTransform& parentTransform) override;
 
     // Called by the slide layer when a drag begins: one drag turns at most one page.
     void _onSlideBegan();

@@ -81,7 +81,7 @@ void CPopMenu::_onTouch(tf::Node* node) {
     if (!node) return;
     const int tag = node->getTag();
     if (tag < 0 || tag >= static_cast<int>(m_itemSubModes.size())) return;
-    CSingleton<CModeTable>::getInstance()->start(m_mode, m_itemSubModes[tag]);
+    CSingleton<CModeTable>::getInstance()->startWhenReady(m_mode, m_itemSubModes[tag]);
 }
 
 void CPopMenu::hide() {

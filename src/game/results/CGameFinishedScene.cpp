@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
@@ -49,13 +50,14 @@ std::string minutesAndSeconds(const std::string& prefix, float seconds) {
     return text;
 }
 
-// The picture stretched to exactly the window, at its centre.
-// Every picture the screen may show but the mode's own title and sub-mode picture.
+// See pictures().
 constexpr const char* kPictures[] = {
-    "js_bg_4.jpg", "js_bg_1.png", "moshi_c_1.png",  "jsn_pic_1.png", "js_bg_2.png",
-    "bk_t_73.png", "js_bt_1.png", "giveBtn_bg.png", "jsn_bt_3.png",  "bk_t_75.png",
-    "js_bg_3.png", "bk_t_74.png", "fonts/z3.png",   "fonts/z4.png"};
+    "js_bg_4.jpg", "js_bg_5.jpg",   "js_bg_1.png", "moshi_c_1.png",  "jsn_pic_1.png",
+    "js_bg_2.png", "bk_t_73.png",   "js_bt_1.png", "giveBtn_bg.png", "jsn_bt_3.png",
+    "bk_t_75.png", "js_bg_3.png",   "bk_t_74.png", "fonts/z3.png",   "fonts/z4.png",
+    "gave_1.png",  "bkn_pic_3.png", "pfn_t_1.png", "pfn_t_2.png",    "pfn_t_3.png"};
 
+// The picture stretched to exactly the window, at its centre.
 tf::Sprite* windowPicture(const std::string& name) {
     tf::Sprite* picture = zok_CreateSprite(name);
     zok_ToNodeCenter(picture);
@@ -76,7 +78,11 @@ CGameFinishedScene* CGameFinishedScene::create() {
 
 void CGameFinishedScene::preloadPictures() {
     tf::TextureCache* textures = tf::TextureCache::getInstance();
-    for (const char* picture : kPictures) textures->addImageAsync(picture, nullptr);
+    for (const std::string& picture : pictures()) textures->addImageAsync(picture, nullptr);
+}
+
+std::vector<std::string> CGameFinishedScene::pictures() {
+    return {std::begin(kPictures), std::end(kPictures)};
 }
 
 bool CGameFinishedScene::init() {
@@ -285,9 +291,8 @@ bool CGameFinishedScene::leave() {
 
 void CGameFinishedScene::_onRetry() {
     tf::RefPtr<CGameFinishedScene> self(this);
-    FullAdsHandler::getInstance()->onPopScene([self] {
-        if (self->leave()) self->_onGameOver(self->m_subMode, self->m_mode);
-    });
+    FullAdsHandler::getInstance()->onPopScene(
+        [self] { self->_onGameOver(self->m_subMode, self->m_mode); });
 }
 
 void CGameFinishedScene::_onExit() {
@@ -296,10 +301,10 @@ void CGameFinishedScene::_onExit() {
 }
 
 void CGameFinishedScene::_onRandomPlay() {
-    if (m_isLeaving) return;
+    if (m_isLeaving || m_isReplaying) return;
     music()->doPlayMusic(true);
     CPlatformDelegate::doEventByName("randomInPage");
-    if (leave()) _onGameOver(-1, -1);
+    _onGameOver(-1, -1);
 }
 
 void CGameFinishedScene::_onGameOver(int sub, int mode) {
@@ -308,8 +313,23 @@ void CGameFinishedScene::_onGameOver(int sub, int mode) {
         tf::log("result screen: no modes to start");
         return;
     }
+    if (m_isLeaving || m_isReplaying) return;
+    m_isReplaying = true;
     const int maxModes = std::max(1, modes->modeCount());
     int c = static_cast<int>(tf::Random::lrand48() % maxModes);
     if (mode >= 0 && mode < maxModes) c = mode;
-    m_nextScene = modes->start(c, sub);
+    // This screen stays until the next game is made, and gives way to it as it comes; to the
+    // screen below when none can be made.
+    tf::RefPtr<CGameFinishedScene> self(this);
+    modes->prepare(c, [self, modes, c, sub] {
+        if (self->m_isLeaving) return;
+        // The way out is taken here, so no other one is; the screen pops as the game comes.
+        self->m_isLeaving = true;
+        const auto pop = [] {
+            tf::Director::getInstance()->popScene();
+            return true;
+        };
+        self->m_nextScene = modes->start(c, sub, pop);
+        if (!self->m_nextScene) pop();
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/RefPtr.h"
@@ -26,6 +27,9 @@ class CGameFinishedScene : public CSceneEx {
     // Starts decoding the screen's pictures in the background, so that the frame it first
     // shows in finds them ready.
     static void preloadPictures();
+    // Every picture the screen may show but the mode's own title and sub-mode picture: the
+    // rate prompt's too, which it may open over itself.
+    static std::vector<std::string> pictures();
 
     // A best is stored as a float under the mode's record key + this.
     static constexpr const char* kRecordSuffix = "_new_record";
@@ -82,6 +86,8 @@ class CGameFinishedScene : public CSceneEx {
     bool leave();
 
     bool m_isFailed = false;
+    // A replay asked for and waiting for its pictures: the first way out taken is the one.
+    bool m_isReplaying = false;
     tf::RefPtr<tf::Scene> m_nextScene;
     tf::Sprite* m_background = nullptr;
     tf::Sprite* m_titleSprite = nullptr;

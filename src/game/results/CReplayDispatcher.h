@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace tf {
@@ -27,9 +28,17 @@ class CReplayDispatcher {
     // Empty for a mode without a row.
     virtual std::string resultTitle(int mode) const = 0;
     virtual SubModeLook subModeLook(int mode, const std::string& text) const = 0;
-    // Starts sub-mode `sub` of `mode` (a sub-mode out of range draws one) above the running
-    // scene and reports its event; the pushed scene, or nullptr when nothing started.
-    virtual tf::Scene* start(int mode, int sub) = 0;
+    // Gets ready what the scene of `mode` needs before it is made (its pictures decoded in the
+    // background), then runs `ready` on the main thread: at once when all is ready already, or
+    // at the start of a later frame. A later call replaces one whose `ready` has not run yet.
+    virtual void prepare(int mode, std::function<void()> ready) = 0;
+    // Makes the scene of sub-mode `sub` of `mode` (a sub-mode out of range draws one) now and
+    // pushes it above the running scene at the start of the next frame, reporting its event
+    // then: the frame that makes a game is not also the one that first shows it. `beforePush`,
+    // when given, runs just before the push, in the same frame (the screen it replaces leaves
+    // there), and calls the push off by answering false. The scene made, or nullptr when none
+    // could be.
+    virtual tf::Scene* start(int mode, int sub, std::function<bool()> beforePush = {}) = 0;
 
   protected:
     ~CReplayDispatcher() = default;

@@ -335,7 +335,9 @@ void CMusicManager::doRandomPlayIndex() {
 
 void CMusicManager::doRandomMusic() {
     pickRandomSong();
-    preloadNotes(m_curPlayFileName);
+    // The catalogue draws a song as it opens: decoding all its notes there would stall that
+    // frame, so they come one a frame (a note tapped before its turn is decoded when played).
+    preloadNotesOverFrames(m_curPlayFileName);
 }
 
 void CMusicManager::pickRandomSong() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "game/catalogue/FakeModeRow.h"
 #include "game/data/GameData.h"
@@ -113,6 +114,7 @@ TEST_F(CModeTableTest, RelayReportsItsPlainNameBeforeThePrefixedOne) {
 
     ASSERT_NE(FakeModeRow::table()->start(26, -1), nullptr);
     EXPECT_EQ(startedSubs, std::vector<int>{0});
+    frames(1);
     EXPECT_EQ(events, (std::vector<std::string>{"Relay", "H-Relay"}));
 }
 
@@ -132,6 +134,73 @@ TEST_F(CModeTableTest, ModeWithoutRowOrWithoutSceneStartsNothing) {
     EXPECT_EQ(director()->getRunningScene(), scene);
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
     EXPECT_TRUE(events.empty());
+}
+
+// A tap's game is made at the start of the frame after the tap's, when its pictures are in,
+// never in the tap's own, and shown from the frame after; of two taps before they arrive only
+// the second starts, and one whose screen has gone starts nothing.
+TEST_F(CModeTableTest, AGameIsMadeOnceItsPicturesAreInAndOnlyTheLastTapStartsIt) {
+    writeSolidPng("zen.png", 64, 32, tf::Color4B::WHITE);
+    writeSolidPng("snow.png", 32, 64, tf::Color4B::WHITE);
+    Row zen = fakeRow(4, "Zen", 0);
+    zen.pictures = {"zen.png"};
+    Row snow = fakeRow(5, "Baoxue", 0);
+    snow.pictures = {"zen.png", "snow.png", "nowhere.png"};
+    FakeModeRow zenRow(zen);
+    FakeModeRow snowRow(snow);
+    tf::TextureCache* textures = tf::TextureCache::getInstance();
+
+    FakeModeRow::table()->startWhenReady(4, 0);
+    FakeModeRow::table()->startWhenReady(5, 0);
+    frames(1);
+    EXPECT_TRUE(startedSubs.empty()) << "made before its pictures were in";
+    frames(1);
+    // A missing picture does not hold the game back.
+    EXPECT_EQ(startedSubs.size(), 1u);
+    EXPECT_EQ(director()->getSceneStackSize(), 1u) << "made and shown in one frame";
+    frames(1);
+    EXPECT_EQ(events, std::vector<std::string>{"Baoxue"});
+    EXPECT_EQ(director()->getSceneStackSize(), 2u);
+    EXPECT_NE(textures->getTextureForKey("zen.png"), nullptr);
+    EXPECT_NE(textures->getTextureForKey("snow.png"), nullptr);
+
+    // With its pictures in, the game is made in the tap's own frame.
+    FakeModeRow::table()->startWhenReady(4, 0);
+    EXPECT_EQ(startedSubs.size(), 2u);
+    frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Baoxue", "Zen"}));
+
+    // The player went back before the pictures came: nothing starts.
+    writeSolidPng("late.png", 8, 8, tf::Color4B::WHITE);
+    Row late = fakeRow(6, "Turn", 0);
+    late.pictures = {"late.png"};
+    FakeModeRow lateRow(late);
+    frames(1);
+    FakeModeRow::table()->startWhenReady(6, 0);
+    director()->popScene();
+    frames(3);
+    EXPECT_EQ(events.size(), 2u);
+    EXPECT_EQ(startedSubs.size(), 2u);
+}
+
+// The pictures already in are held until the game is made: a clean-up of unused textures while
+// the others load does not let them go.
+TEST_F(CModeTableTest, PicturesInAlreadyAreKeptWhileTheOthersLoad) {
+    writeSolidPng("kept.png", 16, 16, tf::Color4B::WHITE);
+    writeSolidPng("slow.png", 16, 16, tf::Color4B::WHITE);
+    tf::TextureCache* textures = tf::TextureCache::getInstance();
+    ASSERT_NE(textures->addImage("kept.png"), nullptr);
+    tf::AutoreleasePool::getInstance().drain();
+    Row zen = fakeRow(4, "Zen", 0);
+    zen.pictures = {"kept.png", "slow.png"};
+    FakeModeRow row(zen);
+
+    bool keptWhenReady = false;
+    FakeModeRow::table()->prepare(
+        4, [&] { keptWhenReady = textures->getTextureForKey("kept.png") != nullptr; });
+    textures->removeUnusedTextures();
+    frames(2);
+    EXPECT_TRUE(keptWhenReady);
 }
 
 }  // namespace

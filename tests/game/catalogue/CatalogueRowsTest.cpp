@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "game/catalogue/CGameKeys.h"
@@ -83,6 +85,38 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, EveryBuiltMode, ::testing::ValuesIn(everyBui
                              return std::to_string(info.param.mode) + "_" +
                                     std::to_string(info.param.sub) + "_" +
                                     row.sceneOf(info.param.sub);
+                         });
+
+class ModeWithPictures : public EveryBuiltMode {
+  protected:
+    void SetUp() override {
+        EveryBuiltMode::SetUp();
+        // The sheets the menu adds as the game starts.
+        for (const char* sheet : {"blocks.plist", "platform.plist"})
+            tf::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    }
+};
+
+// A row lists every picture its game shows: once they are in, the frames that make the game
+// and show it decode none of their own.
+TEST_P(ModeWithPictures, TheFramesThatMakeItDecodeNoPicture) {
+    const auto [mode, sub] = GetParam();
+    CModeTable* modes = CSingleton<CModeTable>::getInstance();
+    bool ready = false;
+    modes->prepare(mode, [&] { ready = true; });
+    frames(2);
+    ASSERT_TRUE(ready) << "the pictures did not arrive in the frame after the request's";
+    tf::TextureCache* textures = tf::TextureCache::getInstance();
+    const size_t before = textures->getTextureCount();
+    ASSERT_NE(modes->start(mode, sub), nullptr);
+    frames(20);
+    EXPECT_EQ(textures->getTextureCount(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ModeWithPictures, ::testing::ValuesIn(everyBuiltStart()),
+                         [](const ::testing::TestParamInfo<Start>& info) {
+                             return std::to_string(info.param.mode) + "_" +
+                                    std::to_string(info.param.sub);
                          });
 
 // The mode numbers run without a gap, and every number the selection and the result screen can

@@ -6,9 +6,11 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/menus/CColorSelectView.h"
 #include "game/menus/CMainMenu.h"
+#include "game/menus/CModeSel_New.h"
 #include "game/menus/CMusicSelectScene.h"
 #include "game/menus/CSettingView.h"
 #include "game/menus/MenusFixture.h"
@@ -77,6 +79,25 @@ TEST_F(CMainMenuTest, ButtonsOpenTheirScreensAndAnOverlayKeepsTouchesFromTheMenu
     tap(240.f, row);
     frames(10);
     ASSERT_TRUE(overlay(CMainMenu::kSettingViewName));
+}
+
+// The catalogue is made once its sheet is decoded in the background, so the frame that shows
+// it decodes no picture; a second tap while the sheet loads opens no second catalogue.
+TEST_F(CMainMenuTest, TheStartButtonOpensOneCatalogueOnceItsPicturesAreIn) {
+    menu()->_onNewGame(nullptr);
+    menu()->_onNewGame(nullptr);
+    frames(1);
+    EXPECT_EQ(director()->getRunningScene(), menu()) << "made before its sheet was in";
+    frames(1);
+    tf::TextureCache* textures = tf::TextureCache::getInstance();
+    EXPECT_NE(textures->getTextureForKey("levelTiles.png"), nullptr);
+    const size_t pictures = textures->getTextureCount();
+    frames(2);
+    EXPECT_TRUE(dynamic_cast<CModeSel_New*>(director()->getRunningScene()));
+    EXPECT_EQ(director()->getSceneStackSize(), 2u);
+    EXPECT_EQ(textures->getTextureCount(), pictures);
+    director()->popScene();
+    frames(1);
 }
 
 TEST_F(CMainMenuTest, EachVisitShowsOneFreshlyDrawnBobbingStartButton) {

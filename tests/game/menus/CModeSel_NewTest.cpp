@@ -213,9 +213,10 @@ TEST_F(CModeSelTest, TileWithoutARowPlaysNoNoteAndStartsNothing) {
     EXPECT_FALSE(pushedAGame());
     EXPECT_EQ(director()->getRunningScene(), sel);
 
-    // A playable one next to them does both.
+    // A playable one next to them does both. A game comes in the frame after the one its
+    // pictures arrive in, which is the frame after the tap's.
     tapOn(tile(sel, 1));
-    frames(2);
+    frames(3);
     EXPECT_EQ(notes().size(), 1u);
     EXPECT_EQ(started, (std::vector<Start>{{1, 0}}));
     EXPECT_EQ(events, std::vector<std::string>{"wanshengjie"});
@@ -274,7 +275,7 @@ TEST_F(CModeSelTest, ClassicPopUpFansOutOfTheTileAndItsButtonStartsThatSubMode) 
     EXPECT_LT(asideDim.r + asideDim.g + asideDim.b, (asideLit.r + asideLit.g + asideLit.b) / 2);
 
     tapOn(menu->getItems()[2]);
-    frames(2);
+    frames(3);
     EXPECT_EQ(started, (std::vector<Start>{{0, 2}}));
     EXPECT_EQ(events, std::vector<std::string>{"Classic"});
     // Leaving the selection took the menu away.
@@ -355,7 +356,7 @@ TEST_F(CModeSelTest, HotDialogTilesFanByTheirColumnAndReportHotEvents) {
 
         events.clear();
         tapOn(menu->getItems()[c.item]);
-        frames(2);
+        frames(3);
         EXPECT_EQ(events, std::vector<std::string>{c.event});
         ASSERT_EQ(started.size(), 1u);
         EXPECT_EQ(started[0].sub, c.sub);
@@ -369,7 +370,7 @@ TEST_F(CModeSelTest, HotDialogTilesFanByTheirColumnAndReportHotEvents) {
     tapOn(button(sel, CModeSel_New::kHot));
     frames(1);
     tapOn(dialogOf(sel)->getPanel()->getChildByTag(3));
-    frames(2);
+    frames(3);
     EXPECT_EQ(started, (std::vector<Start>{{3, 0}}));
     EXPECT_EQ(events, (std::vector<std::string>{"hot", "H-zhuguang"}));
 }
@@ -400,7 +401,7 @@ TEST_F(CModeSelTest, FavouritesOpenOnlyWithSixModesAndReportFavouriteEvents) {
     frames(1);
     events.clear();
     tapOn(dialogOf(sel)->getPanel()->getChildByTag(5));
-    frames(2);
+    frames(3);
     EXPECT_EQ(started, (std::vector<Start>{{5, 0}}));
     EXPECT_EQ(events, std::vector<std::string>{"F-Baoxue"});
     director()->popToRootScene();
@@ -431,7 +432,7 @@ TEST_F(CModeSelTest, RandomStartDrawsAnyTagAndADrawWithoutARowStartsNothing) {
         const size_t before = started.size();
         events.clear();
         tapOn(button(sel, CModeSel_New::kRandom));
-        frames(2);
+        frames(3);
         if (started.size() == before) {
             ++nothing;
             EXPECT_EQ(director()->getRunningScene(), sel);

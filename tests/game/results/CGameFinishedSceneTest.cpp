@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -198,6 +199,31 @@ TEST_F(CGameFinishedSceneTest, RetryStartsTheSameModeAndSubModeAgain) {
     EXPECT_EQ(events, std::vector<std::string>{"Fake0"});
 }
 
+// While the next game's pictures decode, the result screen stays: no frame shows the screen
+// below it.
+TEST_F(CGameFinishedSceneTest, RetryKeepsTheResultOnScreenUntilTheNextGameIsMade) {
+    writeSolidPng("next_game.png", 300, 300, tf::Color4B::WHITE);
+    CModeTable::Row row = fakeRow(0, 4);
+    row.pictures = {"next_game.png"};
+    FakeModeRow classic(row);
+    CGameFinishedScene* result = CGameFinishedScene::create();
+    result->setMode(0, "100");
+    show(result);
+
+    result->_onGameOver(2, 0);
+    int framesOnResult = 0;
+    for (; framesOnResult < 10 && startedSubs.empty(); ++framesOnResult) {
+        ASSERT_EQ(director()->getRunningScene(), result);
+        frames(1);
+    }
+    EXPECT_GT(framesOnResult, 1) << "made before its picture was decoded";
+    EXPECT_EQ(startedSubs, std::vector<int>{2});
+    frames(1);
+    EXPECT_EQ(director()->getRunningScene(), result->getNextScene());
+    EXPECT_EQ(director()->getSceneStackSize(), 2u);
+    EXPECT_NE(tf::TextureCache::getInstance()->getTextureForKey("next_game.png"), nullptr);
+}
+
 TEST_F(CGameFinishedSceneTest, RetryAfterAnUnknownSubModeDrawsOne) {
     FakeModeRow arcade(fakeRow(2, 3));
     CGameFinishedScene* result = CGameFinishedScene::create();
@@ -263,7 +289,9 @@ TEST_F(CGameFinishedSceneTest, RandomPlayStartsTheDrawnModeOrNothingWhenItHasNoR
         MySprite* random = randomButton(result);
         ASSERT_NE(random, nullptr);
         tapOn(random);
-        frames(1);
+        // The next game's pictures arrive at the start of the frame after the tap's; it shows
+        // from the frame after that.
+        frames(3);
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.front(), "randomInPage");
         if (built) {
