@@ -23,6 +23,8 @@ class SheetPicture : public Ref {
     Texture2D* getTexture();
     // The texture if it is loaded already, without loading it.
     Texture2D* getLoadedTexture() const { return m_texture.get(); }
+    // The picture's path as the sheet names it.
+    const std::string& getPath() const { return m_path; }
 
     // Every sheet picture whose texture nothing but itself and the texture cache holds lets
     // it go (the cache drops it when it next drops its unused textures). Main thread only.

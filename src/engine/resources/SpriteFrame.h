@@ -30,6 +30,8 @@ class SpriteFrame : public Ref {
     Texture2D* getTexture() const;
     // The texture if there is one already, without loading a sheet's picture.
     Texture2D* getLoadedTexture() const;
+    // The sheet picture of a sheet's frame; null for a frame of a picture of its own.
+    SheetPicture* getSheet() const { return m_sheet.get(); }
     const Rect& getRect() const { return m_rect; }
     const Vec2& getOffset() const { return m_offset; }
     const Size& getOriginalSize() const { return m_originalSize; }

@@ -168,6 +168,12 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     return it == m_frames.end() ? nullptr : it->second.get();
 }
 
+std::string SpriteFrameCache::pictureDrawnFor(const std::string& name) const {
+    const SpriteFrame* frame = findSpriteFrame(name);
+    const SheetPicture* sheet = frame ? frame->getSheet() : nullptr;
+    return sheet ? sheet->getPath() : name;
+}
+
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     m_frames.erase(name);
 }

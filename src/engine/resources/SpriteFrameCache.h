@@ -37,6 +37,9 @@ class SpriteFrameCache {
     SpriteFrame* getSpriteFrameByName(const std::string& name);
     // nullptr when absent, without a log line: for callers that try the sheet before a file.
     SpriteFrame* findSpriteFrame(const std::string& name) const;
+    // The picture that a sprite made by `name` the way the game makes them (the sheet's frame
+    // before a file of that name) draws: the picture of the sheet with that frame, else `name`.
+    std::string pictureDrawnFor(const std::string& name) const;
 
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFramesFromFile(const std::string& plist);

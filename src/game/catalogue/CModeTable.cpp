@@ -1,11 +1,15 @@
 #include "game/catalogue/CModeTable.h"
 
+#include <algorithm>
+
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RefPtr.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PicturePreload.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "game/catalogue/CGameKeys.h"
@@ -128,8 +132,13 @@ std::vector<std::string> CModeTable::picturesOf(const Row& row) {
     std::vector<std::string> looks{row.resultTitle};
     for (const SubMode& subMode : row.subModes) looks.push_back(subMode.resultImage);
     tf::FileUtils* files = tf::FileUtils::getInstance();
+    const tf::SpriteFrameCache* frames = tf::SpriteFrameCache::getInstance();
     for (const std::string& look : looks) {
-        if (!look.empty() && files->isFileExist(look)) pictures.push_back(look);
+        // Drawn from a sheet's frame where there is one, as the result screen makes them.
+        const std::string picture = look.empty() ? look : frames->pictureDrawnFor(look);
+        if (!picture.empty() && files->isFileExist(picture) &&
+            std::find(pictures.begin(), pictures.end(), picture) == pictures.end())
+            pictures.push_back(picture);
     }
     return pictures;
 }
@@ -137,10 +146,16 @@ std::vector<std::string> CModeTable::picturesOf(const Row& row) {
 void CModeTable::prepare(int mode, std::function<void()> ready) {
     const unsigned call = ++m_preparing;
     const Row* row = find(mode);
-    tf::PicturePreload::load(row ? picturesOf(*row) : std::vector<std::string>{},
-                             [this, call, ready = std::move(ready)] {
-                                 if (call == m_preparing && ready) ready();
-                             });
+    const std::vector<std::string> pictures = row ? picturesOf(*row) : std::vector<std::string>{};
+    // What no screen shows any more (a splash's picture, the last game's sheets) goes before
+    // the next game's pictures are decoded, so the two are never held at once; those the next
+    // game shows stay and are not decoded again.
+    std::vector<const char*> keep;
+    for (const std::string& picture : pictures) keep.push_back(picture.c_str());
+    tf::TextureCache::getInstance()->removeUnusedTextures(keep);
+    tf::PicturePreload::load(pictures, [this, call, ready = std::move(ready)] {
+        if (call == m_preparing && ready) ready();
+    });
 }
 
 tf::Scene* CModeTable::createScene(int mode, int sub) {

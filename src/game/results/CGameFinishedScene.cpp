@@ -14,6 +14,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
@@ -82,7 +83,15 @@ void CGameFinishedScene::preloadPictures() {
 }
 
 std::vector<std::string> CGameFinishedScene::pictures() {
-    return {std::begin(kPictures), std::end(kPictures)};
+    // A title that is a frame of a loaded sheet draws from the sheet, not from its file.
+    const tf::SpriteFrameCache* frames = tf::SpriteFrameCache::getInstance();
+    std::vector<std::string> drawn;
+    for (const char* name : kPictures) {
+        std::string picture = frames->pictureDrawnFor(name);
+        if (std::find(drawn.begin(), drawn.end(), picture) == drawn.end())
+            drawn.push_back(std::move(picture));
+    }
+    return drawn;
 }
 
 bool CGameFinishedScene::init() {
