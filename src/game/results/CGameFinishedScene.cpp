@@ -53,10 +53,31 @@ std::string minutesAndSeconds(const std::string& prefix, float seconds) {
 
 // See pictures().
 constexpr const char* kPictures[] = {
-    "js_bg_4.jpg", "js_bg_5.jpg",   "js_bg_1.png", "moshi_c_1.png",  "jsn_pic_1.png",
-    "js_bg_2.png", "bk_t_73.png",   "js_bt_1.png", "giveBtn_bg.png", "jsn_bt_3.png",
-    "bk_t_75.png", "js_bg_3.png",   "bk_t_74.png", "fonts/z3.png",   "fonts/z4.png",
-    "gave_1.png",  "bkn_pic_3.png", "pfn_t_1.png", "pfn_t_2.png",    "pfn_t_3.png"};
+    "js_bg_4.jpg", "js_bg_1.png",  "moshi_c_1.png",  "jsn_pic_1.png", "js_bg_2.png",
+    "bk_t_73.png", "js_bt_1.png",  "giveBtn_bg.png", "jsn_bt_3.png",  "js_bg_3.png",
+    "bk_t_74.png", "fonts/z3.png", "fonts/z4.png"};
+// See occasionalPictures().
+constexpr const char* kFailedPictures[] = {"js_bg_5.jpg", "bk_t_75.png"};
+constexpr const char* kRatePictures[] = {"gave_1.png", "bkn_pic_3.png", "pfn_t_1.png",
+                                         "pfn_t_2.png", "pfn_t_3.png"};
+
+// The rate prompt opens over the result screen of the game that reaches the count it waits for.
+bool rateDialogDue() {
+    GameData* data = GameData::getInstance();
+    return data->getYuanYi() && data->getCountNumber() == data->getYuanyiNum();
+}
+
+// The pictures that sprites made by these names draw, each once: a title that is a frame of
+// a loaded sheet draws from the sheet, not from its file.
+template <size_t N>
+void addDrawn(const char* const (&names)[N], std::vector<std::string>& drawn) {
+    const tf::SpriteFrameCache* frames = tf::SpriteFrameCache::getInstance();
+    for (const char* name : names) {
+        std::string picture = frames->pictureDrawnFor(name);
+        if (std::find(drawn.begin(), drawn.end(), picture) == drawn.end())
+            drawn.push_back(std::move(picture));
+    }
+}
 
 // The picture stretched to exactly the window, at its centre.
 tf::Sprite* windowPicture(const std::string& name) {
@@ -83,14 +104,15 @@ void CGameFinishedScene::preloadPictures() {
 }
 
 std::vector<std::string> CGameFinishedScene::pictures() {
-    // A title that is a frame of a loaded sheet draws from the sheet, not from its file.
-    const tf::SpriteFrameCache* frames = tf::SpriteFrameCache::getInstance();
     std::vector<std::string> drawn;
-    for (const char* name : kPictures) {
-        std::string picture = frames->pictureDrawnFor(name);
-        if (std::find(drawn.begin(), drawn.end(), picture) == drawn.end())
-            drawn.push_back(std::move(picture));
-    }
+    addDrawn(kPictures, drawn);
+    return drawn;
+}
+
+std::vector<std::string> CGameFinishedScene::occasionalPictures(bool failed) {
+    std::vector<std::string> drawn;
+    if (failed) addDrawn(kFailedPictures, drawn);
+    if (rateDialogDue()) addDrawn(kRatePictures, drawn);
     return drawn;
 }
 
@@ -149,8 +171,7 @@ bool CGameFinishedScene::init() {
 
     if (!music()->getIsEnablePlayMusic()) tf::AudioEngine::getInstance()->setEffectsVolume(0.f);
 
-    GameData* data = GameData::getInstance();
-    if (data->getYuanYi() && data->getCountNumber() == data->getYuanyiNum()) {
+    if (rateDialogDue()) {
         if (CRateDialog* rate = CRateDialog::create()) m_root->addChild(rate, 1000);
     }
     return true;

@@ -27,9 +27,12 @@ class CGameFinishedScene : public CSceneEx {
     // Starts decoding the screen's pictures in the background, so that the frame it first
     // shows in finds them ready.
     static void preloadPictures();
-    // Every picture the screen may show but the mode's own title and sub-mode picture: the
-    // rate prompt's too, which it may open over itself.
+    // The pictures every result screen shows, but the mode's own title and sub-mode picture.
     static std::vector<std::string> pictures();
+    // Those only some show, as it is now: a lost game's background and sign when `failed`, the
+    // rate prompt's when the screen made next opens it over itself. Decoded as the game ends,
+    // they are not held through every game before.
+    static std::vector<std::string> occasionalPictures(bool failed);
 
     // A best is stored as a float under the mode's record key + this.
     static constexpr const char* kRecordSuffix = "_new_record";

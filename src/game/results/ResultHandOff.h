@@ -32,8 +32,9 @@ struct ResultHandOff {
     // Runs once the result screen has taken the game's place.
     std::function<void()> afterwards{};
 
-    // Through the ad pacing, the result screen takes the place of `game` on the scene stack;
-    // the game is kept alive until then. A game that has left the screen by then (its player
+    // Through the ad pacing, and once the pictures only this result screen shows are decoded,
+    // the result screen takes the place of `game` on the scene stack; the game is kept alive
+    // until then. A game that has left the screen by then (its player
     // went back) gets no result screen.
     void replace(tf::Scene* game) const;
 };
