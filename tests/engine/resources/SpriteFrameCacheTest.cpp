@@ -48,6 +48,9 @@ TEST_F(SpriteFrameCacheTest, SheetFramesBecomeSpritesAndBadEntriesAreSkipped) {
     EXPECT_TRUE(frames()->isSpriteFramesWithFileLoaded("sheets/tiles.plist"));
     for (const char* skipped : {"turned.png", "outside.png", "garbled.png"})
         EXPECT_EQ(frames()->findSpriteFrame(skipped), nullptr) << skipped;
+    // A sprite made by a frame's name draws the sheet's picture; by any other name, its file.
+    EXPECT_EQ(frames()->pictureDrawnFor("red.png"), "sheets/tiles.png");
+    EXPECT_EQ(frames()->pictureDrawnFor("turned.png"), "turned.png");
 
     SpriteFrame* green = frames()->getSpriteFrameByName("green.png");
     ASSERT_NE(green, nullptr);

@@ -203,4 +203,26 @@ TEST_F(CModeTableTest, PicturesInAlreadyAreKeptWhileTheOthersLoad) {
     EXPECT_TRUE(keptWhenReady);
 }
 
+// Preparing a game lets go what no screen shows any more before its own pictures decode, so
+// the two are not held at once; a picture of the game's own that is in already stays as it is.
+TEST_F(CModeTableTest, PreparingAGameLetsGoThePicturesNoScreenShows) {
+    writeSolidPng("splash.png", 64, 64, tf::Color4B::WHITE);
+    writeSolidPng("board.png", 16, 16, tf::Color4B::WHITE);
+    tf::TextureCache* textures = tf::TextureCache::getInstance();
+    ASSERT_NE(textures->addImage("splash.png"), nullptr);
+    tf::Texture2D* board = textures->addImage("board.png");
+    ASSERT_NE(board, nullptr);
+    tf::AutoreleasePool::getInstance().drain();
+    Row zen = fakeRow(4, "Zen", 0);
+    zen.pictures = {"board.png"};
+    FakeModeRow row(zen);
+
+    bool ready = false;
+    FakeModeRow::table()->prepare(4, [&] { ready = true; });
+    EXPECT_EQ(textures->getTextureForKey("splash.png"), nullptr);
+    EXPECT_EQ(textures->getTextureForKey("board.png"), board) << "decoded again";
+    frames(2);
+    EXPECT_TRUE(ready);
+}
+
 }  // namespace
