@@ -163,8 +163,9 @@ class CModeTable final : public CReplayDispatcher {
     // (1 favourites, 2 hot, anything else plain).
     static std::string eventName(const Row& row, int popMenuNumber);
 
-    // Has the pictures of the mode's scene and of its result screen decoded on the loader
-    // thread, then runs `ready` on the main thread, where the caller starts the mode: inside
+    // Lets go the pictures no screen shows any more (see TextureCache::removeUnusedTextures),
+    // then has the pictures of the mode's scene and of its result screen decoded on the loader
+    // thread and runs `ready` on the main thread, where the caller starts the mode: inside
     // this call when they are in already, otherwise at the start of a later frame (with a fixed
     // frame length, the one after the frame under way). Of the calls made before their pictures
     // arrived only the last one's `ready` runs, so a second tap during the wait starts one game,
