@@ -23,6 +23,11 @@ namespace {
 
 TextureCache* s_instance = nullptr;
 
+#ifdef __GLIBC__
+// Blocks from this size up get pages of their own: every picture but the smallest.
+constexpr int kOwnPagesFrom = 128 * 1024;
+#endif
+
 std::string extensionOf(const std::string& path) {
     const size_t dot = path.find_last_of('.');
     std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
@@ -84,6 +89,13 @@ TextureCache::TextureCache()
     : m_loader(std::make_shared<Loader>()), m_alive(std::make_shared<bool>(true)) {
     // Loading the codecs here, on the main thread, keeps the loader thread from racing to do it.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+#ifdef __GLIBC__
+    // A freed picture goes back to the system at once only when it had pages of its own; the
+    // allocator would otherwise raise that size to the largest block freed so far, and after
+    // the first sheet let go every later picture would sit among the heap's blocks and keep
+    // their pages.
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+#endif
 }
 
 TextureCache::~TextureCache() {
