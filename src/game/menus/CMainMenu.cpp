@@ -151,7 +151,8 @@ void CMainMenu::_buildScreen() {
 
 void CMainMenu::onEnter() {
     CSceneEx::onEnter();
-    if (!m_shownBefore) {
+    const bool firstVisit = !m_shownBefore;
+    if (firstVisit) {
         m_shownBefore = true;
         tf::RefPtr<CMainMenu> self(this);
         tf::Director::getInstance()->performFunctionInMainThread(
@@ -167,7 +168,9 @@ void CMainMenu::onEnter() {
     _addStartButton();
     // Back on the menu, the pictures and sounds only the last game used are let go, sheets'
     // included; what the menu shows (its new start button too) or plays stays, and so do the
-    // sheets it preloads for the next screens.
+    // sheets it preloads for the next screens. The first visit follows the loading scene,
+    // which leaves nothing behind but the catalogue's background it loaded for it.
+    if (firstVisit) return;
     CSingleton<CMusicManager>::getInstance()->releaseUnusedSounds();
     tf::TextureCache::getInstance()->removeUnusedTextures(kPreloadedSheets);
 }
