@@ -6,7 +6,6 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
-#include "engine/core/RefPtr.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/CGameBlockColorConfig.h"
 #include "game/data/CGameDataMgr.h"
@@ -14,7 +13,7 @@
 #include "game/host/CPlatformDelegate.h"
 #include "game/host/FullAdsHandler.h"
 #include "game/modes/XingXing.h"
-#include "game/results/CGameFinishedScene.h"
+#include "game/results/ResultHandOff.h"
 #include "game/shell/CSingleton.h"
 #include "game/sound/CMusicManager.h"
 #include "game/tiles/CColorRow.h"
@@ -244,14 +243,5 @@ void CCeRuGameMode::_onGameOver() {
 }
 
 void CCeRuGameMode::_toEndScene(float) {
-    tf::RefPtr<CCeRuGameMode> keep(this);
-    CSingleton<CGameDataMgr>::getInstance()->doUpdateFullAdCount([keep] {
-        CGameFinishedScene* result = CGameFinishedScene::create();
-        if (!result) return;
-        result->setMode(kMode, "");
-        result->setScore("ceru", static_cast<float>(keep->m_score), false, false);
-        tf::Director* director = tf::Director::getInstance();
-        director->popScene();
-        director->pushScene(result);
-    });
+    ResultHandOff{kMode, "", "ceru", static_cast<float>(m_score), std::nullopt}.replace(this);
 }
