@@ -25,7 +25,8 @@ class ObjectManager {
     void removeCircleParent();
     size_t getCircleCount() const { return m_circles.size(); }
     void holdPool();
-    void releasePool();
+    // True when this was the last hold and the pool let its circles go.
+    bool releasePool();
 
     ObjectManager(const ObjectManager&) = delete;
     ObjectManager& operator=(const ObjectManager&) = delete;

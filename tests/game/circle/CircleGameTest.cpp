@@ -396,11 +396,15 @@ TEST_F(CircleGameTest, LeavingTheGameLetsItsPoolAndPicturesGoAndTheNextGamePools
          }},
     };
     for (const Way& way : ways) {
-        CircleLayer* layer = dynamic_cast<GameScene*>(
-                                 CSingleton<CModeTable>::getInstance()->start(GameScene::kMode, 0))
-                                 ->getGameLayer()
-                                 ->getCircleLayer();
+        // Started as its tile starts it: its pictures are decoded first, then the game is made.
+        CModeTable* modes = CSingleton<CModeTable>::getInstance();
+        GameScene* game = nullptr;
+        modes->prepare(GameScene::kMode,
+                       [&] { game = dynamic_cast<GameScene*>(modes->start(GameScene::kMode, 0)); });
+        for (int frame = 0; frame < 100 && !game; ++frame) frames(1);
+        ASSERT_NE(game, nullptr) << way.what;
         frames(1);
+        CircleLayer* layer = game->getGameLayer()->getCircleLayer();
         climb(layer, 40);
         ASSERT_GT(pool->getCircleCount(), 0u) << way.what;
         way.leave(layer);
