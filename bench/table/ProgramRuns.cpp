@@ -130,28 +130,42 @@ BenchTable::Row ProgramRuns::peakMemoryOfClassicRace() const {
     return row;
 }
 
-BenchTable::Row ProgramRuns::startUpToMenu() const {
-    const std::string measure =
-        "Start-up to the menu's first frame / a minimal SDL2 + SDL_mixer frame";
-    BenchTable::Row row{measure, "", 0.0, kStartUpGoal, ""};
-    // Launch to the first dump that shows the menu. The dumps of the splash before it are a
-    // few nodes each; the commands are all written at once so the program never waits.
+ProgramRuns::StartUp ProgramRuns::startUp() const {
+    StartUp rows{{"Start-up to the first frame (the splash) / a minimal SDL2 + SDL_mixer frame", "",
+                  0.0, kStartUpGoal, ""},
+                 {"Start-up to the menu's first frame / a minimal SDL2 + SDL_mixer frame", "", 0.0,
+                  kStartUpGoal, ""}};
+    auto fail = [&rows](const std::string& why) {
+        rows.firstFrame.note = rows.menu.note = "not measured: " + why;
+        return rows;
+    };
+    // Launch to the first dump (the splash as drawn) and to the first dump that shows the menu.
+    // The dumps of the splash are a few nodes each; the commands are all written at once so
+    // the program never waits.
     std::string commands;
     for (int frame = 0; frame < kSplashFrames; ++frame) commands += "dump\nwait 1\n";
-    auto launchGame = [&]() -> std::optional<double> {
+    struct Launch {
+        double firstFrameMs = 0.0;
+        double menuMs = 0.0;
+    };
+    auto launchGame = [&]() -> std::optional<Launch> {
         const Clock::time_point start = Clock::now();
+        auto since = [start] {
+            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        };
         ChildProcess child(
             {m_paths.tilefall, "--headless", "--seed", "1", "--fixed-dt", "0.016667", "--assets",
              m_paths.resources, "--data-dir", dataDir("startup"), "--script", "-"},
             {}, stderrFile("startup"));
         child.write(commands);
+        std::optional<double> firstFrameMs;
         while (std::optional<std::string> line = child.readLine()) {
+            if (!firstFrameMs) firstFrameMs = since();
             std::optional<JsonValue> screen = JsonValue::parse(*line);
             if (screen && DumpBot::sceneType(*screen) == "CMainMenu") {
-                const double ms =
-                    std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                const double menuMs = since();
                 child.killNow();
-                return ms;
+                return Launch{*firstFrameMs, menuMs};
             }
         }
         child.killNow();
@@ -168,32 +182,37 @@ BenchTable::Row ProgramRuns::startUpToMenu() const {
     };
 
     fs::remove_all(dataDir("startup"));
-    std::vector<double> game, minimal;
+    std::vector<double> firstFrame, menu, minimal;
     for (int launch = 0; launch <= kLaunches; ++launch) {
-        std::optional<double> gameMs = launchGame();
+        std::optional<Launch> game = launchGame();
+        if (!game) return fail("the menu did not come up");
         std::optional<double> minimalMs = launchMinimal();
-        if (!gameMs || !minimalMs) {
-            row.note = std::string("not measured: ") +
-                       (gameMs ? "the minimal SDL program did not draw its frame"
-                               : "the menu did not come up");
-            return row;
-        }
+        if (!minimalMs) return fail("the minimal SDL program did not draw its frame");
         if (launch == 0) continue;  // the warm-up
-        game.push_back(*gameMs);
+        firstFrame.push_back(game->firstFrameMs);
+        menu.push_back(game->menuMs);
         minimal.push_back(*minimalMs);
     }
-    const double gameMs = median(game), minimalMs = median(minimal);
-    row.value = format("%.1f ms", gameMs) + format(" / %.1f ms", minimalMs);
-    row.ratio = gameMs / minimalMs;
-    row.note = "wall clock from fork to the program's answer, median of " +
-               std::to_string(kLaunches) +
-               " launches each after one warm-up: tilefall headless (a store from an earlier "
-               "run), fed `dump`/`wait 1` lines up front, until the first dump whose scene is "
-               "the main menu (the splash waits for its picture loads first); against "
-               "tilefall_minimal_sdl, on SDL2 and SDL_mixer alone, which opens the same "
-               "(dummy) audio device with the game's settings, clears and presents one frame "
-               "of a 480 × 800 software renderer and says so.";
-    return row;
+    const double minimalMs = median(minimal);
+    auto fill = [minimalMs](BenchTable::Row& row, double gameMs) {
+        row.value = format("%.1f ms", gameMs) + format(" / %.1f ms", minimalMs);
+        row.ratio = gameMs / minimalMs;
+    };
+    fill(rows.firstFrame, median(firstFrame));
+    fill(rows.menu, median(menu));
+    rows.firstFrame.note =
+        "wall clock from fork to the program's answer, median of " + std::to_string(kLaunches) +
+        " launches each after one warm-up: tilefall headless (a store from an earlier run), fed "
+        "`dump`/`wait 1` lines up front, until its first dump, which answers once the splash's "
+        "frame is drawn; against tilefall_minimal_sdl, on SDL2 and SDL_mixer alone, which "
+        "opens the same (dummy) audio device with the game's settings, clears and presents one "
+        "frame of a 480 × 800 software renderer and says so. Each launch of the game is followed "
+        "by one of the minimal program.";
+    rows.menu.note =
+        "the same launches as the row above, until the first dump whose scene is the main menu "
+        "(the splash waits for its picture loads first), against the same minimal program's "
+        "median.";
+    return rows;
 }
 
 BenchTable::Row ProgramRuns::renderRatio(const std::string& benchmark, BenchTable::Row row) const {

@@ -22,8 +22,13 @@ class ProgramRuns {
 
     // Peak resident memory of a whole 150-row classic race, every black tile tapped.
     BenchTable::Row peakMemoryOfClassicRace() const;
-    // Start-up to the menu's first frame against the minimal SDL program's one frame.
-    BenchTable::Row startUpToMenu() const;
+    // Start-up to the game's first frame (the splash) and to the menu's first frame, from the
+    // same launches, each against the minimal SDL program's one frame.
+    struct StartUp {
+        BenchTable::Row firstFrame;
+        BenchTable::Row menu;
+    };
+    StartUp startUp() const;
     // The node tree's drawing of 2000 sprites against the same quads drawn directly.
     BenchTable::Row nodeTreeOverDirect() const;
     // Our offscreen rasteriser against SDL's software renderer on the same batch.

@@ -562,6 +562,26 @@ int underrunRun(const fs::path& scratch, double seconds) {
     return result.lateBuffers == 0 ? 0 : 1;
 }
 
+std::string tableHeading(int cpus, int pinned) {
+    return "Tilefall benchmarks, " + today() + ", " + std::to_string(cpus) + " CPUs (" +
+           cpuModel() + "), " +
+           (pinned >= 0 ? "measured on CPU " + std::to_string(pinned) : std::string("not pinned"));
+}
+
+// `--start-up-only`: the two start-up rows alone, pinned to one core as in the whole table.
+int startUpRun(const fs::path& scratch) {
+    int pinned = -1;
+    const int cpus = pinToOneCpu(pinned);
+    ProgramRuns programs({TILEFALL_BINARY, TILEFALL_MINIMAL_SDL_BINARY, TILEFALL_RENDER_BENCH,
+                          TILEFALL_RES_DIR, scratch.string()});
+    const ProgramRuns::StartUp startUp = programs.startUp();
+    BenchTable table;
+    table.add(startUp.firstFrame);
+    table.add(startUp.menu);
+    table.print(std::cout, tableHeading(cpus, pinned));
+    return table.allMeasured() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -571,6 +591,11 @@ int main(int argc, char** argv) {
     fs::create_directories(scratch);
     if (argc == 3 && std::string(argv[1]) == "--underruns") {
         const int status = underrunRun(scratch, std::atof(argv[2]));
+        if (status == 0) fs::remove_all(scratch);
+        return status;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--start-up-only") {
+        const int status = startUpRun(scratch);
         if (status == 0) fs::remove_all(scratch);
         return status;
     }
@@ -587,7 +612,7 @@ int main(int argc, char** argv) {
     ProgramRuns programs({TILEFALL_BINARY, TILEFALL_MINIMAL_SDL_BINARY, TILEFALL_RENDER_BENCH,
                           TILEFALL_RES_DIR, scratch.string()});
     BenchTable::Row memory = programs.peakMemoryOfClassicRace();
-    BenchTable::Row startUp = programs.startUpToMenu();
+    const ProgramRuns::StartUp startUp = programs.startUp();
     table.add(programs.nodeTreeOverDirect());
     table.add(programs.canvasOverSdl());
 
@@ -636,7 +661,8 @@ int main(int argc, char** argv) {
             table.addFailed(ball.measure, kFrameGoal, ball.note);
         table.add(classicOverDirectRow(race));
         addBusiestThemedRows(table, modes);
-        table.add(startUp);
+        table.add(startUp.firstFrame);
+        table.add(startUp.menu);
         table.add(memory);
         addSessionMemoryRows(table, modes, afterFirstGameMib, afterLastGameMib, sessionPeakMib);
         if (race.ended && race.taps > 0) {
@@ -654,12 +680,8 @@ int main(int argc, char** argv) {
         close(savedStderr);
     }
 
-    std::string heading =
-        "Tilefall benchmarks, " + today() + ", " + std::to_string(cpus) + " CPUs (" + cpuModel() +
-        "), " +
-        (pinned >= 0 ? "measured on CPU " + std::to_string(pinned) : std::string("not pinned"));
     std::cout << '\n';
-    table.print(std::cout, heading);
+    table.print(std::cout, tableHeading(cpus, pinned));
     if (!table.allMeasured()) {
         std::cerr << "the programs' logs are in " << scratch.string() << "\n";
         return 1;

@@ -35,6 +35,8 @@ class Boot : public TilefallProgram {
         ASSERT_TRUE(background);
         EXPECT_EQ((*background)["color"][1].asNumber(), 234);
 
+        // The frame after the menu's first one finishes its setup.
+        child.writeLine("wait 1");
         quit(child);
     }
 };
@@ -45,7 +47,8 @@ TEST_F(Boot, FreshDataFolderShowsLoadingThenMenuAndCountsRuns) {
     bootToMenu();
     // The rate prompt counts from 1: the first run stores 2.
     EXPECT_EQ(store.number("RunTimes"), 2);
-    // The loading scene raises the flag; the menu takes it down once it has loaded its sheets.
+    // The loading scene raises the flag; the menu takes it down once it has loaded its sheets,
+    // the frame after its first one.
     EXPECT_EQ(store.number("jiaZai"), 0);
 
     // The second run starts from what the first one left.

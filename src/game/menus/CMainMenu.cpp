@@ -12,6 +12,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
+#include "engine/core/RefPtr.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PicturePreload.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -52,12 +53,12 @@ constexpr const char* kPreloadKey = "preloadNextScreens";
 CMainMenu::CMainMenu() {
     // Made by the singleton holder rather than by a create(), so it sets itself up here.
     tf::Scene::init();
-    const bool firstAfterLoading = _applyDataFixes();
+    // The sheets come after the menu's first frame: the background has a namesake frame in
+    // "blocks.plist" but is drawn from its own picture, and nothing else on the menu is drawn
+    // from them.
+    m_sheetsDue = m_loadingFlagDue = _applyDataFixes();
     setSceneBgColor(kBackground);
     _buildScreen();
-    // The sheets come after the menu's own pictures: the background has a namesake frame in
-    // "blocks.plist", and the menu's first frame should not wait for that whole sheet's picture.
-    if (firstAfterLoading) _loadSheets();
 }
 
 CMainMenu::~CMainMenu() {
@@ -74,7 +75,6 @@ bool CMainMenu::_applyDataFixes() {
     }
     if (data->getJiaZai()) {
         zokUiGlobalData::getInstance()->setLabelFontName("fonts/jianti.ttf");
-        data->setJiaZai(false);
         tf::FileUtils* files = tf::FileUtils::getInstance();
         files->addSearchPath("config");
         files->addSearchPath("shootmoon");
@@ -83,7 +83,20 @@ bool CMainMenu::_applyDataFixes() {
     return false;
 }
 
+void CMainMenu::_afterFirstFrame() {
+    _loadSheets();
+    // Cleared once the setup it calls for is complete, the sheets included; the write, synced
+    // to disk, then holds up no frame on the way to the menu.
+    if (m_loadingFlagDue) {
+        m_loadingFlagDue = false;
+        GameData::getInstance()->setJiaZai(false);
+    }
+    CSingleton<CMusicManager>::getInstance()->startPreloading();
+}
+
 void CMainMenu::_loadSheets() {
+    if (!m_sheetsDue) return;
+    m_sheetsDue = false;
     tf::SpriteFrameCache* frames = tf::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("blocks.plist");
     frames->addSpriteFramesWithFile("platform.plist");
@@ -138,6 +151,13 @@ void CMainMenu::_buildScreen() {
 
 void CMainMenu::onEnter() {
     CSceneEx::onEnter();
+    const bool firstVisit = !m_shownBefore;
+    if (firstVisit) {
+        m_shownBefore = true;
+        tf::RefPtr<CMainMenu> self(this);
+        tf::Director::getInstance()->performFunctionInMainThread(
+            [self] { self->_afterFirstFrame(); });
+    }
     m_preloadStep = 0;
     schedule([this](float dt) { _preloadNextScreens(dt); }, kPreloadInterval,
              unsigned(std::size(kPreloadedSheets)), kPreloadDelay, kPreloadKey);
@@ -148,7 +168,9 @@ void CMainMenu::onEnter() {
     _addStartButton();
     // Back on the menu, the pictures and sounds only the last game used are let go, sheets'
     // included; what the menu shows (its new start button too) or plays stays, and so do the
-    // sheets it preloads for the next screens.
+    // sheets it preloads for the next screens. The first visit follows the loading scene,
+    // which leaves nothing behind but the catalogue's background it loaded for it.
+    if (firstVisit) return;
     CSingleton<CMusicManager>::getInstance()->releaseUnusedSounds();
     tf::TextureCache::getInstance()->removeUnusedTextures(kPreloadedSheets);
 }
@@ -208,6 +230,7 @@ void CMainMenu::onkeyBack() {
 }
 
 void CMainMenu::_onNewGame(tf::Node*) {
+    _loadSheets();
     // Only the last tap made while the pictures load opens the screen: one screen, not two.
     const unsigned call = ++m_newGameCalls;
     tf::PicturePreload::load(CModeSel_New::pictures(), [this, call] {
@@ -219,12 +242,14 @@ void CMainMenu::_onNewGame(tf::Node*) {
 }
 
 void CMainMenu::_onMusicSel(tf::Node*) {
+    _loadSheets();
     if (CMusicSelectScene* songs = CMusicSelectScene::create()) {
         addChild(songs, kOverlayZOrder, kMusicSelectName);
     }
 }
 
 void CMainMenu::_onColor(tf::Node*) {
+    _loadSheets();
     CPlatformDelegate::setBannerVisible(false);
     if (CColorSelectView* colours = CColorSelectView::create()) {
         tf::Director::getInstance()->pushScene(colours);
@@ -232,6 +257,7 @@ void CMainMenu::_onColor(tf::Node*) {
 }
 
 void CMainMenu::_onSetting(tf::Node*) {
+    _loadSheets();
     if (CSettingView* settings = CSettingView::create()) {
         addChild(settings, kOverlayZOrder, kSettingViewName);
     }

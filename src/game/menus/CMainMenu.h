@@ -40,6 +40,11 @@ class CMainMenu : public CSceneEx, public CSingleton<CMainMenu> {
 
     // True the first time after the loading scene: the game's sheets are to be loaded then.
     bool _applyDataFixes();
+    // The work of the first visit that its first frame does not need, done at the start of the
+    // next frame: the sheets, the cleared loading flag and the sounds decoded ahead.
+    void _afterFirstFrame();
+    // Reads the game's sheets if they are still due; every button calls it first, so a screen
+    // opened by a tap that comes before the next frame finds them too.
     void _loadSheets();
     void _buildScreen();
     void _addStartButton();
@@ -51,6 +56,9 @@ class CMainMenu : public CSceneEx, public CSingleton<CMainMenu> {
     zokUIButton* m_musicSelBtn = nullptr;
     zokUIButton* m_colorBtn = nullptr;
     int m_preloadStep = 0;
+    bool m_sheetsDue = false;
+    bool m_loadingFlagDue = false;
+    bool m_shownBefore = false;
     // Counts the start button's taps: the catalogue opens for the last one only.
     unsigned m_newGameCalls = 0;
 };

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -73,17 +74,19 @@ CMusicManager::CMusicManager() : m_notePlayerClass(CJavaHelper::kSoundNotePlayer
 
     loadMusicList();
     _chooseFirstSong();
-    // Decoded over the first frames (the splash shows for longer than that), not before the
-    // splash can appear: the effects first, as a button's click may come early, then the first
+    // Decoded over frames once startPreloading() says the first screen is up, so start-up does
+    // not wait for them: the effects first, as a button's click may come early, then the first
     // song's notes.
-    preloadNotesOverFrames(m_curPlayFileName);
-    for (const char* effect : kPreloadedEffects) {
-        if (tf::Director::hasInstance()) {
-            m_notesToPreload.push_back(effect);
-        } else {
-            audio->preloadEffect(effect);
-        }
+    if (!tf::Director::hasInstance()) {
+        for (const char* effect : kPreloadedEffects) audio->preloadEffect(effect);
+        preloadNotes(m_curPlayFileName);
+        return;
     }
+    m_effectsToPreload.assign(std::rbegin(kPreloadedEffects), std::rend(kPreloadedEffects));
+    if (const Song* song = _song(m_curPlayFileName)) _queueNotes(*song);
+}
+
+void CMusicManager::startPreloading() {
     _schedulePreloading();
 }
 
@@ -239,9 +242,9 @@ std::vector<std::string> CMusicManager::praseKeys(const tf::ValueMap& dictionary
 }
 
 void CMusicManager::preloadNotes(const std::string& id) {
-    if (!m_notesToPreload.empty() && tf::Director::hasInstance())
-        tf::Director::getInstance()->getScheduler()->unschedule(kPreloadKey, this);
     m_notesToPreload.clear();
+    if (m_effectsToPreload.empty() && tf::Director::hasInstance())
+        tf::Director::getInstance()->getScheduler()->unschedule(kPreloadKey, this);
     const Song* song = _song(id);
     if (!song) return;
     tf::AudioEngine* audio = tf::AudioEngine::getInstance();
@@ -258,15 +261,20 @@ void CMusicManager::preloadNotesOverFrames(const std::string& id) {
         preloadNotes(id);
         return;
     }
-    m_notesToPreload.clear();
-    for (auto note = song->notes.rbegin(); note != song->notes.rend(); ++note) {
-        if (!note->empty()) m_notesToPreload.push_back(*note);
-    }
+    _queueNotes(*song);
     _schedulePreloading();
 }
 
+void CMusicManager::_queueNotes(const Song& song) {
+    m_notesToPreload.clear();
+    for (auto note = song.notes.rbegin(); note != song.notes.rend(); ++note) {
+        if (!note->empty()) m_notesToPreload.push_back(*note);
+    }
+}
+
 void CMusicManager::_schedulePreloading() {
-    if (m_notesToPreload.empty() || !tf::Director::hasInstance()) return;
+    if ((m_effectsToPreload.empty() && m_notesToPreload.empty()) || !tf::Director::hasInstance())
+        return;
     tf::Director::getInstance()->getScheduler()->schedule(
         [this](float dt) { _preloadNextNote(dt); }, this, 0.f, kPreloadKey);
 }
@@ -274,15 +282,17 @@ void CMusicManager::_schedulePreloading() {
 void CMusicManager::_preloadNextNote(float) {
     // Notes already decoded cost nothing, so skip ahead to one that needs the decoder.
     tf::AudioEngine* audio = tf::AudioEngine::getInstance();
-    while (!m_notesToPreload.empty()) {
-        const std::string note = std::move(m_notesToPreload.back());
-        m_notesToPreload.pop_back();
-        if (!audio->isEffectLoaded(note)) {
-            audio->preloadEffect(note);
-            break;
+    for (std::vector<std::string>* queue : {&m_effectsToPreload, &m_notesToPreload}) {
+        bool decoded = false;
+        while (!queue->empty() && !decoded) {
+            const std::string sound = std::move(queue->back());
+            queue->pop_back();
+            decoded = !audio->isEffectLoaded(sound);
+            if (decoded) audio->preloadEffect(sound);
         }
+        if (decoded) break;
     }
-    if (m_notesToPreload.empty())
+    if (m_effectsToPreload.empty() && m_notesToPreload.empty())
         tf::Director::getInstance()->getScheduler()->unschedule(kPreloadKey, this);
 }
 

@@ -68,6 +68,12 @@ class CMusicManager {
     // current while it is listed; a removed current song gives way to a random one.
     void reloadImportedSongs();
 
+    // Starts decoding, one sound a frame, what the manager holds back when it is made: the
+    // effects in the order listed, then the first song's notes in playing order. Called once
+    // the first screen that takes taps has been shown, so the frames before it decode nothing.
+    // A song chosen before then starts the decoding itself.
+    void startPreloading();
+
     // Lets the audio engine drop the sounds no screen plays any more: every decoded effect but
     // those the menus and every game play (the click, the lost-game, the record sound) and the
     // current song's notes, which the next tap plays; nothing that is playing is cut.
@@ -105,8 +111,11 @@ class CMusicManager {
     // order, so the board does not stall while a whole song decodes. Without a Director, at
     // once.
     void preloadNotesOverFrames(const std::string& id);
+    // The song's notes as the ones still to decode, in place of any of another song.
+    void _queueNotes(const Song& song);
     void _preloadNextNote(float dt);
-    // One of m_notesToPreload a frame from now on, while there are any.
+    // One of m_effectsToPreload, then of m_notesToPreload, a frame from now on, while there are
+    // any.
     void _schedulePreloading();
     // The song the game starts with: a random one, or the stored choice.
     void _chooseFirstSong();
@@ -120,6 +129,7 @@ class CMusicManager {
     bool m_isRandomPlay = true;
     bool m_isEnablePlay = true;
     std::string m_notePlayerClass;
-    // Notes still to decode, the next one last.
+    // Effects and notes still to decode, the next one last; effects come first.
+    std::vector<std::string> m_effectsToPreload;
     std::vector<std::string> m_notesToPreload;
 };

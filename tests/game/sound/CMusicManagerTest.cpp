@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -113,6 +115,12 @@ class MusicList : public ::testing::Test {
     // Makes the generated sound files reachable after the scratch folder.
     void alsoGeneratedResources() {
         files()->setSearchPaths({folder.path(), std::string(TILEFALL_TEST_RES_DIR) + "/"});
+    }
+
+    // The audio engine outlives the tests: what earlier ones played or decoded goes.
+    static void forgetDecodedSounds() {
+        tf::AudioEngine::getInstance()->stopAllEffects();
+        tf::AudioEngine::getInstance()->unloadUnusedSounds({});
     }
 
     tftest::TempFolder folder;
@@ -364,34 +372,94 @@ TEST_F(MusicList, SoundSwitchSilencesNotesAndEffects) {
     EXPECT_EQ(audio->getEffectsStarted(), before + 3);
 }
 
-TEST_F(MusicList, TheFirstSongsNotesAreDecodedOverTheFirstFramesBeforeAnyTap) {
+TEST_F(MusicList, HeldBackSoundsDecodeOnePerFrameInOrderOnceStartedBeforeAnyTap) {
     copyGeneratedNotes();
+    alsoGeneratedResources();
     tf::Director* director = tf::Director::getInstance();
     director->setFixedDeltaTime(0.016667f);
-    CMusicManager* music = stepsChosen();
     tf::AudioEngine* audio = tf::AudioEngine::getInstance();
-    // Nothing of the song is decoded before the first frame: start-up does not wait for it.
-    EXPECT_FALSE(audio->isEffectLoaded("music/D4.mp3"));
-    // A frame each for the four effects and the notes, well before anyone can reach a game.
-    for (int frame = 0; frame < 30; ++frame) director->mainLoop();
-    // With the files gone, only what was decoded ahead can still play.
-    const auto playsFromMemory = [&](const std::string& note) {
-        std::filesystem::remove(folder.path() + note);
-        return audio->playEffect(note) != 0;
+    forgetDecodedSounds();
+    CMusicManager* music = stepsChosen();
+    // The effects as listed, then the chosen song's notes in playing order ("steps": C4 at
+    // position 0, D4, the rest, E4).
+    const std::vector<std::string> expected = {"music/Elise015.mp3", "music/error_piano.mp3",
+                                               "music/newBest.mp3",  "music/error_piano1.mp3",
+                                               "music/C4.mp3",       "music/D4.mp3",
+                                               "music/empty.mp3",    "music/E4.mp3"};
+    std::vector<std::string> decoded;
+    const auto frame = [&] {
+        director->mainLoop();
+        for (const std::string& sound : expected) {
+            if (audio->isEffectLoaded(sound) &&
+                std::find(decoded.begin(), decoded.end(), sound) == decoded.end())
+                decoded.push_back(sound);
+        }
     };
-    EXPECT_TRUE(playsFromMemory("music/D4.mp3"));
-    EXPECT_TRUE(playsFromMemory("music/E4.mp3"));
-    EXPECT_FALSE(playsFromMemory("music/F4.mp3")) << "a song not chosen yet was decoded";
+    // Start-up's frames decode nothing until the first screen says so.
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_TRUE(decoded.empty()) << decoded.front();
 
-    copyGeneratedNotes();
+    music->startPreloading();
+    for (size_t i = 0; i < expected.size(); ++i) {
+        frame();
+        EXPECT_EQ(decoded.size(), i + 1) << "one sound a frame";
+    }
+    EXPECT_EQ(decoded, expected);
+    EXPECT_FALSE(audio->isEffectLoaded("music/F4.mp3")) << "a song not chosen yet was decoded";
+    EXPECT_FALSE(director->getScheduler()->isScheduled("CMusicManager::preloadNotes", music));
+
     music->setCurPlayFileName(1u);
-    EXPECT_TRUE(playsFromMemory("music/F4.mp3"));
+    EXPECT_TRUE(audio->isEffectLoaded("music/F4.mp3"));
+}
+
+TEST_F(MusicList, ASongChosenWhileEffectsWaitKeepsThemAhead) {
+    copyGeneratedNotes();
+    alsoGeneratedResources();
+    tf::Director* director = tf::Director::getInstance();
+    director->setFixedDeltaTime(0.016667f);
+    tf::AudioEngine* audio = tf::AudioEngine::getInstance();
+    const std::vector<std::string> effects = {"music/Elise015.mp3", "music/error_piano.mp3",
+                                              "music/newBest.mp3", "music/error_piano1.mp3"};
+    const auto effectsDecoded = [&] {
+        return std::all_of(effects.begin(), effects.end(), [&](const std::string& effect) {
+            return audio->isEffectLoaded(effect);
+        });
+    };
+    struct Case {
+        const char* how;
+        std::function<void(CMusicManager*)> choose;
+    };
+    const Case cases[] = {
+        // The catalogue draws a song before anything was decoded: its notes come one a frame.
+        {"drawn", [](CMusicManager* music) { music->doRandomMusic(); }},
+        // The song selection names one once decoding has begun: its notes decode at once.
+        {"named",
+         [&](CMusicManager* music) {
+             music->startPreloading();
+             director->mainLoop();
+             music->setCurPlayFileName(1u);
+             EXPECT_TRUE(audio->isEffectLoaded("music/F4.mp3"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        forgetDecodedSounds();
+        CMusicManager* music = stepsChosen();
+        c.choose(music);
+        for (int i = 0; i < 4; ++i) director->mainLoop();
+        EXPECT_TRUE(effectsDecoded()) << "the effects were dropped or came after the notes";
+        for (int i = 0; i < 10; ++i) director->mainLoop();
+        const bool other = music->getCurPlayFileName() == "other";
+        EXPECT_TRUE(audio->isEffectLoaded(other ? "music/F4.mp3" : "music/D4.mp3"));
+        dropManager();
+    }
 }
 
 TEST_F(MusicList, AManagerThatGoesAwayLeavesNoDecodingBehind) {
     copyGeneratedNotes();
     tf::Director* director = tf::Director::getInstance();
     CMusicManager* music = stepsChosen();
+    music->startPreloading();
     ASSERT_TRUE(director->getScheduler()->isScheduled("CMusicManager::preloadNotes", music));
     dropManager();
     EXPECT_FALSE(director->getScheduler()->isScheduled("CMusicManager::preloadNotes", music));

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/resources/FileUtils.h"
@@ -17,6 +19,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/catalogue/CGameKeys.h"
 #include "game/data/GameData.h"
+#include "game/menus/CColorSelectView.h"
 #include "game/menus/CMainMenu.h"
 #include "game/shell/CSceneEx.h"
 #include "game/shell/CSingleton.h"
@@ -185,6 +188,41 @@ TEST_F(StartUp, ShowsTheSplashThenTheMenuAfterBothLoads) {
     ASSERT_NE(tile, nullptr);
     EXPECT_NE(tile->getTexture(), nullptr);
     EXPECT_EQ(textures->getTextureForKey("blocks.png"), tile->getTexture());
+}
+
+// The menu's first frame waits for nothing it does not show: the sheets, the cleared loading
+// flag and the sounds decoded ahead come in the frames after it, or at once for a tap that
+// comes before them.
+TEST_F(StartUp, TheMenusFirstFrameLeavesTheRestOfItsSetupToTheNext) {
+    ASSERT_FALSE(CSingleton<CMainMenu>::exists()) << "needs a process of its own, as ctest runs it";
+    tf::AudioEngine* audio = tf::AudioEngine::getInstance();
+    audio->stopAllEffects();
+    audio->unloadUnusedSounds({});
+    tf::SpriteFrameCache* sheets = tf::SpriteFrameCache::getInstance();
+    sheets->removeSpriteFrames();
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(runUntilMenu());
+    tf::UserDefault* store = tf::UserDefault::getInstance();
+    EXPECT_EQ(sheets->findSpriteFrame("whiteBlock.png"), nullptr);
+    EXPECT_TRUE(store->getBoolForKey("jiaZai", false));
+    EXPECT_FALSE(audio->isEffectLoaded("music/Elise015.mp3"));
+    EXPECT_TRUE(GameData::getInstance()->getJiaZai())
+        << "the flag stays up until its setup is done";
+
+    // A tap on the colour button before the next frame: its screen is made with the sheets.
+    const tf::Vec2 colours(360.f, 0.13f * director()->getVisibleSize().height);
+    tf::EventDispatcher* touches = director()->getEventDispatcher();
+    touches->handleTouchBegan(0, colours);
+    touches->handleTouchEnded(0, colours);
+    EXPECT_NE(sheets->findSpriteFrame("whiteBlock.png"), nullptr);
+
+    app.stepFrame();
+    EXPECT_TRUE(dynamic_cast<CColorSelectView*>(director()->getRunningScene()));
+    EXPECT_FALSE(store->getBoolForKey("jiaZai", true));
+    EXPECT_FALSE(GameData::getInstance()->getJiaZai());
+    EXPECT_TRUE(audio->isEffectLoaded("music/Elise015.mp3")) << "the click first";
+    app.stepFrame();
+    EXPECT_TRUE(audio->isEffectLoaded("music/error_piano.mp3"));
 }
 
 TEST_F(StartUp, ComingBackResumesMusicOnlyWhenItIsEnabled) {
