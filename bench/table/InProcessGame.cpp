@@ -99,6 +99,18 @@ double threadCpuMs() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// The figures of a game stay with the bench to the end of the run: they take the room they
+// fill, not the room their growth left, in the memory the bench reads from itself.
+void keepOnlyWhatIsRecorded(InProcessGame::Play& play) {
+    play.frameCpuMs.shrink_to_fit();
+    play.frameWallMs.shrink_to_fit();
+    play.noteDelays.shrink_to_fit();
+    play.direct.shrink_to_fit();
+    play.activity.shrink_to_fit();
+    play.menuCpuMs.shrink_to_fit();
+    play.resultCpuMs.shrink_to_fit();
+}
+
 }  // namespace
 
 InProcessGame::InProcessGame(const std::string& resourceDir, const std::string& dataDir) {
@@ -155,6 +167,9 @@ void InProcessGame::leaveForMenu() {
 }
 
 void InProcessGame::backToMenu() {
+    // Neither the last recorded frame's textures nor the left scene's nodes are held on the way.
+    m_quads->forget();
+    m_activity.forget();
     leaveForMenu();
     for (int frame = 0; frame < 3; ++frame) m_application.stepFrame();
 }
@@ -194,7 +209,7 @@ InProcessGame::Play InProcessGame::play(int mode, int sub, int maxFrames, int di
     return playStarted(play, *game, maxFrames, directEvery, endFrames);
 }
 
-InProcessGame::Play InProcessGame::playStarted(Play play, const tf::RefPtr<tf::Scene>& game,
+InProcessGame::Play InProcessGame::playStarted(Play play, tf::RefPtr<tf::Scene>& game,
                                                int maxFrames, int directEvery, int endFrames) {
     play.themed =
         dynamic_cast<CThemedMode*>(game.get()) || dynamic_cast<CCeRuGameMode*>(game.get());
@@ -280,7 +295,10 @@ InProcessGame::Play InProcessGame::playStarted(Play play, const tf::RefPtr<tf::S
         }
     }
     if (fingerDown) events->handleTouchEnded(kTouch, *fingerDown);
+    // A player holds no scene once it is left: the menu that comes back can let its pictures go.
+    game = nullptr;
     backToMenu();
+    keepOnlyWhatIsRecorded(play);
     return play;
 }
 
@@ -399,6 +417,7 @@ InProcessGame::LateCircleRun InProcessGame::playLateCircleRun(int crossings, int
         ++run.circles;
         run.enemies += static_cast<int>(circle->getEnemies().size());
     }
+    scene = nullptr;
     backToMenu();
     return run;
 }

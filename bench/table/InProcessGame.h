@@ -109,7 +109,8 @@ class InProcessGame {
     // Draws the recorded frame's triangles again directly and times that.
     DirectFrame drawAgainDirectly(double frameCpuMs, double frameWallMs);
     // The rest of play(), from the frame after the one `game` first ran in.
-    Play playStarted(Play play, const tf::RefPtr<tf::Scene>& game, int maxFrames, int directEvery,
+    // Lets go of `game` before it goes back to the menu.
+    Play playStarted(Play play, tf::RefPtr<tf::Scene>& game, int maxFrames, int directEvery,
                      int endFrames);
 
     AppDelegate m_application;

@@ -22,6 +22,14 @@ void QuadRecorder::endFrame() {
     m_recording = false;
 }
 
+void QuadRecorder::forget() {
+    m_recording = false;
+    m_calls = {};
+    m_vertices = {};
+    m_indices = {};
+    m_groups = {};
+}
+
 // Inside the timed frame: kept to plain copies.
 void QuadRecorder::record(const tf::Renderer::Batch& batch) {
     if (batch.vertexCount <= 0 || !batch.vertices || batch.indexCount <= 0) return;

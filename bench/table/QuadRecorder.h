@@ -24,6 +24,8 @@ class QuadRecorder {
     // Forgets the last frame and copies every batch from now on.
     void beginFrame();
     void endFrame();
+    // Lets go of the recorded frame, the textures it drew with and the room it took.
+    void forget();
 
     // What the recorded frame handed to the drawing device.
     size_t drawCalls() const { return m_calls.size(); }

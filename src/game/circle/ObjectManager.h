@@ -9,6 +9,11 @@ class CircleLayer;
 
 // The process-wide pool of circles. Circles that scrolled far below the screen are retired and
 // dressed again for the top of the track, so a long run keeps a fixed number alive.
+//
+// The pool lives while the circle game's screens do: each holds it from its making until it is
+// left. A screen that replaces another is made before the old one leaves, so going from one to
+// another keeps the circles; when the last one leaves, the pool lets them go, and with them the
+// pictures only they show, and the next game fills it again.
 class ObjectManager {
   public:
     static ObjectManager* getInstance();
@@ -19,6 +24,9 @@ class ObjectManager {
     // Clears, deactivates and detaches every pooled circle: a new play layer starts empty.
     void removeCircleParent();
     size_t getCircleCount() const { return m_circles.size(); }
+    void holdPool();
+    // True when this was the last hold and the pool let its circles go.
+    bool releasePool();
 
     ObjectManager(const ObjectManager&) = delete;
     ObjectManager& operator=(const ObjectManager&) = delete;
@@ -28,4 +36,5 @@ class ObjectManager {
     void retireBelow(CircleLayer* layer);
 
     std::vector<tf::RefPtr<Circle>> m_circles;
+    int m_holders = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/events/Touch.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "game/circle/Audio.h"
@@ -21,13 +23,17 @@
 #include "game/circle/GameLayer.h"
 #include "game/circle/GameScene.h"
 #include "game/circle/Hero.h"
+#include "game/circle/HomeLayer.h"
+#include "game/circle/HomeScene.h"
 #include "game/circle/ItemLayer.h"
 #include "game/circle/MusicSwitch.h"
 #include "game/circle/ObjectManager.h"
+#include "game/circle/SceneManager.h"
 #include "game/circle/Shoplayer.h"
 #include "game/circle/SolidCircle.h"
 #include "game/circle/TipLayer.h"
 #include "game/data/GameData.h"
+#include "game/menus/CMainMenu.h"
 #include "game/modes/ModeTestFixture.h"
 #include "game/results/CGameFinishedScene.h"
 #include "game/ui/MySprite.h"
@@ -354,6 +360,81 @@ TEST_F(CircleGameTest, TheMusicSwitchTurnsMusicAndSoundTogetherAndIsKept) {
     music->music_callBack();
     EXPECT_TRUE(Audio::getInstance()->getSoundCanPlay());
     Audio::purgeInstance();
+}
+
+// The pictures only the circle game shows; the menu never does.
+bool circlePicturesCached() {
+    const tf::TextureCache* textures = tf::TextureCache::getInstance();
+    return textures->getTextureForKey("img/circles.png") ||
+           textures->getTextureForKey("img/items.png");
+}
+
+TEST_F(CircleGameTest, LeavingTheGameLetsItsPoolAndPicturesGoAndTheNextGamePoolsAgain) {
+    ObjectManager* pool = ObjectManager::getInstance();
+    director()->replaceScene(CSingleton<CMainMenu>::getInstance());
+    frames(3);
+    struct Way {
+        const char* what;
+        std::function<void(CircleLayer*)> leave;
+    };
+    const Way ways[] = {
+        {"dead, through the result screen",
+         [this](CircleLayer* layer) {
+             layer->getHero()->setIsRunInCircle(false);
+             layer->getHero()->stopAllActions();
+             placeHero(layer, contactRadian(layer));
+             layer->testCollsion();
+             EXPECT_NE(waitForResult(), nullptr);
+         }},
+        {"paused, to the game's home screen and back",
+         [](CircleLayer*) {
+             SceneManager::getInstance()->replaceScene("HomeScene", 0.f);
+             // The home screen tops the pool up to its fill before play.
+             frames(HomeLayer::kPoolTarget + 2);
+             EXPECT_GE(ObjectManager::getInstance()->getCircleCount(), HomeLayer::kPoolTarget);
+             dynamic_cast<HomeScene*>(director()->getRunningScene())->onkeyBack();
+         }},
+    };
+    for (const Way& way : ways) {
+        // Started as its tile starts it: its pictures are decoded first, then the game is made.
+        CModeTable* modes = CSingleton<CModeTable>::getInstance();
+        GameScene* game = nullptr;
+        modes->prepare(GameScene::kMode,
+                       [&] { game = dynamic_cast<GameScene*>(modes->start(GameScene::kMode, 0)); });
+        for (int frame = 0; frame < 100 && !game; ++frame) frames(1);
+        ASSERT_NE(game, nullptr) << way.what;
+        frames(1);
+        CircleLayer* layer = game->getGameLayer()->getCircleLayer();
+        climb(layer, 40);
+        ASSERT_GT(pool->getCircleCount(), 0u) << way.what;
+        way.leave(layer);
+        director()->popToRootScene();
+        frames(3);
+        ASSERT_EQ(director()->getRunningScene(), CSingleton<CMainMenu>::getInstance()) << way.what;
+        EXPECT_EQ(pool->getCircleCount(), 0u) << way.what;
+        EXPECT_FALSE(circlePicturesCached()) << way.what;
+    }
+
+    // The next game builds its track again and recycles as before.
+    GameScene* again = show(GameScene::create());
+    CircleLayer* layer = again->getGameLayer()->getCircleLayer();
+    climb(layer, 60);
+    EXPECT_EQ(GameData::getInstance()->getCurPassCirclr(), 60);
+    EXPECT_TRUE(circlePicturesCached());
+    EXPECT_GT(pool->getCircleCount(), layer->getCircles().size());
+    EXPECT_LT(pool->getCircleCount(), 60u) << "circles far below are reused";
+}
+
+TEST_F(CircleGameTest, MovingBetweenTheGamesScreensKeepsThePool) {
+    GameScene* game = show(GameScene::create());
+    climb(game->getGameLayer()->getCircleLayer(), 20);
+    const size_t pooled = ObjectManager::getInstance()->getCircleCount();
+    // The pause menu's restart.
+    SceneManager::getInstance()->replaceScene("GameScene", 0.f);
+    frames(2);
+    ASSERT_NE(director()->getRunningScene(), game);
+    EXPECT_EQ(ObjectManager::getInstance()->getCircleCount(), pooled)
+        << "the new track is built from the same circles";
 }
 
 }  // namespace
