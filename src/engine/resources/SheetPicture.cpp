@@ -17,9 +17,10 @@ std::unordered_set<SheetPicture*>& livePictures() {
 
 }  // namespace
 
-SheetPicture* SheetPicture::create(const std::string& path) {
+SheetPicture* SheetPicture::create(const std::string& path, Texture2D* loaded) {
     SheetPicture* picture = new SheetPicture();
     picture->m_path = path;
+    picture->m_texture = loaded;
     livePictures().insert(picture);
     picture->autorelease();
     return picture;

@@ -14,8 +14,9 @@ namespace tf {
 // picture can be let go and is decoded again when a frame of it is next drawn.
 class SheetPicture : public Ref {
   public:
-    // `path` as the sheet names it, resolved through FileUtils when the picture is needed.
-    static SheetPicture* create(const std::string& path);
+    // `path` as the sheet names it, resolved through FileUtils when the picture is needed;
+    // `loaded`, when given, is its texture decoded already (say by a game's preparation).
+    static SheetPicture* create(const std::string& path, Texture2D* loaded = nullptr);
     ~SheetPicture() override;
 
     // The texture, loaded now if needed; nullptr once a load has failed (the texture cache

@@ -85,25 +85,26 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
                                   ? plist.substr(0, plist.find_last_of('.')) + ".png"
                                   : folderOf(plist) + textureName;
     // A PNG that is not in the cache yet is only checked and measured here; it is decoded when
-    // one of its frames is first drawn. Other pictures load now.
+    // one of its frames is first drawn. Other pictures load now. Either way the frames reach
+    // the texture through the sheet's picture, so that it can be let go once nothing shows it,
+    // also when a game's preparation had decoded it before its sheet was read.
     RefPtr<Texture2D> texture = TextureCache::getInstance()->getTextureForKey(texturePath);
-    RefPtr<SheetPicture> lazy;
     Size pictureSize;
     if (!texture) {
         std::optional<Size> pngSize = PictureHeader::pngSize(files->getDataFromFile(texturePath));
         if (pngSize) {
-            lazy = SheetPicture::create(texturePath);
             pictureSize = *pngSize;
         } else {
             texture = TextureCache::getInstance()->addImage(texturePath);
+            if (!texture) {
+                log("sprite sheet \"%s\": picture \"%s\" does not load", plist.c_str(),
+                    texturePath.c_str());
+                return false;
+            }
         }
     }
     if (texture) pictureSize = texture->getContentSize();
-    if (!texture && !lazy) {
-        log("sprite sheet \"%s\": picture \"%s\" does not load", plist.c_str(),
-            texturePath.c_str());
-        return false;
-    }
+    RefPtr<SheetPicture> picture(SheetPicture::create(texturePath, texture.get()));
 
     std::vector<std::string>& names = m_sheets[fullPath];
     for (const auto& [name, entryValue] : frames) {
@@ -132,9 +133,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         const Rect rect(r[0], r[1], r[2], r[3]);
         const Vec2 shift(offset[0], offset[1]);
         const Size original(source[0], source[1]);
-        SpriteFrame* frame =
-            lazy ? SpriteFrame::createWithSheet(lazy.get(), rect, shift, original)
-                 : SpriteFrame::createWithTexture(texture.get(), rect, shift, original);
+        SpriteFrame* frame = SpriteFrame::createWithSheet(picture.get(), rect, shift, original);
         frame->setName(name);
         m_frames[name] = frame;
         m_reportedMissing.erase(name);

@@ -62,11 +62,10 @@ void ObjectManager::holdPool() {
     ++m_holders;
 }
 
-bool ObjectManager::releasePool() {
+void ObjectManager::releasePool() {
     if (m_holders > 0) --m_holders;
-    if (m_holders > 0) return false;
+    if (m_holders > 0) return;
     // Only the pool's hold goes: the circles still on the left screen's track stay with it, whole
     // and linked, for as long as something keeps that screen. Retired circles carry no links.
     m_circles.clear();
-    return true;
 }

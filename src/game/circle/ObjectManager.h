@@ -25,8 +25,8 @@ class ObjectManager {
     void removeCircleParent();
     size_t getCircleCount() const { return m_circles.size(); }
     void holdPool();
-    // True when this was the last hold and the pool let its circles go.
-    bool releasePool();
+    // The last hold's release lets the pool's circles go.
+    void releasePool();
 
     ObjectManager(const ObjectManager&) = delete;
     ObjectManager& operator=(const ObjectManager&) = delete;

@@ -162,6 +162,29 @@ TEST_F(SpriteFrameCacheTest, ASheetPictureNoSpriteShowsIsLetGoAndDecodedAgainWhe
     AnimationCache::getInstance()->removeAnimation("tiles");
 }
 
+// A game's preparation decodes its sheets' pictures before the game reads the sheets.
+TEST_F(SpriteFrameCacheTest, ASheetReadAfterItsPictureWasDecodedLetsItGoAllTheSame) {
+    writeSheet(frame("red.png", "{{0,0},{4,4}}") + frame("green.png", "{{4,0},{4,4}}"));
+    TextureCache* textures = TextureCache::getInstance();
+    RefPtr<Texture2D> decoded(textures->addImage("sheets/tiles.png"));
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("sheets/tiles.plist"));
+    SpriteFrame* green = frames()->getSpriteFrameByName("green.png");
+    EXPECT_EQ(green->getLoadedTexture(), decoded.get()) << "the decoded picture is taken over";
+    decoded = nullptr;
+    AutoreleasePool::getInstance().drain();
+
+    textures->removeUnusedTextures();
+    EXPECT_EQ(textures->getTextureForKey("sheets/tiles.png"), nullptr);
+    EXPECT_EQ(green->getLoadedTexture(), nullptr);
+
+    Sprite* again = Sprite::createWithSpriteFrame(green);
+    again->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    drawFrame(again);
+    EXPECT_EQ(pixelAt(2, 2), kGreen);
+    AutoreleasePool::getInstance().drain();
+}
+
 TEST_F(SpriteFrameCacheTest, ADamagedSheetPictureLogsOnceAndDrawsNothing) {
     writeSheet(frame("red.png", "{{0,0},{4,4}}"));
     const std::string picture = pictures().path() + "/sheets/tiles.png";
