@@ -10,6 +10,22 @@
 
 namespace tf {
 
+namespace {
+
+// A, B, G, R to A, R, G, B (and back) where the pixels of a 32-bit surface lie.
+void swapRedAndBlue(SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                    static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const uint32_t p = row[x];
+            row[x] = (p & 0xff00ff00u) | (p & 0xffu) << 16 | (p >> 16 & 0xffu);
+        }
+    }
+}
+
+}  // namespace
+
 Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string& path) {
     Renderer* renderer = Director::getInstance()->getRenderer();
     if (!renderer) {
@@ -96,14 +112,7 @@ Texture2D* Texture2D::createTakingSurface(Renderer& renderer, SDL_Surface* surfa
         SDL_FreeSurface(surface);
         return made;
     }
-    for (int y = 0; y < surface->h; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                    static_cast<size_t>(y) * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            const uint32_t p = row[x];
-            row[x] = (p & 0xff00ff00u) | (p & 0xffu) << 16 | (p >> 16 & 0xffu);
-        }
-    }
+    swapRedAndBlue(surface);
     Texture2D* made = adoptSurface(renderer, view, path);
     made->m_pixelOwner = surface;
     made->seeOpacityInPixels(surface);
@@ -128,14 +137,7 @@ std::shared_ptr<Texture2D::Prepared> Texture2D::prepare(SDL_Surface* surface) {
         prepared->m_pixels = SDL_CreateRGBSurfaceWithFormatFrom(
             surface->pixels, surface->w, surface->h, 32, surface->pitch, SDL_PIXELFORMAT_ARGB8888);
         if (!prepared->m_pixels) return prepared;
-        for (int y = 0; y < surface->h; ++y) {
-            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                        static_cast<size_t>(y) * surface->pitch);
-            for (int x = 0; x < surface->w; ++x) {
-                const uint32_t p = row[x];
-                row[x] = (p & 0xff00ff00u) | (p & 0xffu) << 16 | (p >> 16 & 0xffu);
-            }
-        }
+        swapRedAndBlue(surface);
     } else {
         prepared->m_pixels = prepared->m_owner = convertedForCanvas(surface);
         // A picture without alpha is opaque through and through.
